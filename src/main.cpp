@@ -1,0 +1,25 @@
+// nahodny_playlist: lists the songs of playlist.txt in a random order, then waits for a key.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "platform.h"
+#include "program.h"
+
+int main() {
+  namespace np = nahodny_playlist;
+  np::platform::priprav_vystup();
+
+  std::ifstream subor;
+  const bool otvoreny = np::platform::otvor_subor(subor, np::kNazovSuboru);
+  const np::zdroj_nahody zdroj{std::rand, RAND_MAX};
+  int status = np::spusti(otvoreny ? &subor : nullptr, std::cout, zdroj);
+
+  if (!np::platform::dokonci_vystup()) {
+    std::fputs("Zapis na standardny vystup zlyhal!\n", stderr);
+    status = 1;
+  }
+  np::platform::pauza();
+  return status;
+}

@@ -1,0 +1,23 @@
+#include "platform.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace nahodny_playlist::platform {
+
+bool otvor_subor(std::ifstream& subor, const char* nazov) {
+  std::error_code chyba;
+  if (std::filesystem::is_directory(nazov, chyba)) return false;
+  subor.open(nazov, std::ios::in | std::ios::binary);
+  return subor.is_open();
+}
+
+bool dokonci_vystup() {
+  std::cout.flush();
+  const bool zapisane = std::fflush(stdout) == 0;
+  return zapisane && !std::ferror(stdout) && std::cout.good();
+}
+
+}  // namespace nahodny_playlist::platform

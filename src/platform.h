@@ -1,0 +1,30 @@
+// The little the program needs from the operating system: the file, the console's buffering and the pause.
+#ifndef NAHODNY_PLAYLIST_PLATFORM_H_
+#define NAHODNY_PLAYLIST_PLATFORM_H_
+
+#include <fstream>
+
+namespace nahodny_playlist::platform {
+
+// Opens `nazov` for reading as bytes; the reading rules themselves fold both line end conventions, so the
+// file reads the same everywhere. A folder of that name counts as a file that cannot be opened.
+// Returns whether `subor` is open.
+bool otvor_subor(std::ifstream& subor, const char* nazov);
+
+// Sets up the standard output before anything is written: on a terminal each line appears as it ends;
+// redirected, the output goes out in large blocks.
+void priprav_vystup();
+
+// Writes out whatever the standard output still holds. Returns false when any of the output was lost
+// (a full disk, a closed standard output).
+bool dokonci_vystup();
+
+// Waits for a key press the console's way. On Windows this is the command interpreter's "pause". Elsewhere,
+// when both the standard input and the standard output are terminals, it writes a prompt, waits for one key
+// without echo and without Enter, and restores the terminal however the wait ends; with either redirected it
+// returns at once, so an unattended run never hangs.
+void pauza();
+
+}  // namespace nahodny_playlist::platform
+
+#endif  // NAHODNY_PLAYLIST_PLATFORM_H_

@@ -1,0 +1,51 @@
+// The songs of one playlist file and their play order.
+//
+// The file: the song count on the first line, then three lines per song (performer, title, length in
+// seconds). Whatever follows the count-th song is never read; songs missing from the end of the file are
+// listed with empty names and a length of 0.
+#ifndef NAHODNY_PLAYLIST_PLAYLIST_H_
+#define NAHODNY_PLAYLIST_PLAYLIST_H_
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+#include "poradie.h"
+#include "track.h"
+
+namespace nahodny_playlist {
+
+class playlist {
+ public:
+  // Creates room for `pocet` songs (`pocet` >= 0) that will be read from `subor`, a stream positioned just
+  // after the count line. Throws std::bad_alloc when they do not fit in memory.
+  playlist(std::istream& subor, std::int32_t pocet);
+
+  // Reads every song's three lines into the tracks, in file order. A length that cannot be read is 0.
+  void nastav_trc();
+
+  // Fills the play order with a random permutation of the song indices, drawing from `zdroj`.
+  void vytvor_nahodne_poradie(const zdroj_nahody& zdroj);
+
+  // Writes an empty line, the heading "Nahodny playlist" and every song in play order to `out`.
+  void vypis_playlist(std::ostream& out) const;
+
+  std::int32_t pocet_pesniciek() const { return pocet; }
+  const std::vector<track>& skladby() const { return pesnicky; }
+  const std::vector<std::int32_t>& play_order() const { return poradie; }
+
+ private:
+  std::istream& subor;
+  std::int32_t pocet;
+  std::vector<std::int32_t> poradie;
+  std::vector<track> pesnicky;
+};
+
+// Reads the song count from the first line of `subor`. Returns false when that line holds no number that
+// fits in 32 bits, or a negative one.
+bool citaj_pocet(std::istream& subor, std::int32_t& pocet);
+
+}  // namespace nahodny_playlist
+
+#endif  // NAHODNY_PLAYLIST_PLAYLIST_H_

@@ -1,0 +1,32 @@
+// The random play order.
+#ifndef NAHODNY_PLAYLIST_PORADIE_H_
+#define NAHODNY_PLAYLIST_PORADIE_H_
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace nahodny_playlist {
+
+// A source of pseudo-random numbers: every call of `dalsie` returns a value from 0 to `max`.
+// The program uses std::rand and RAND_MAX, never seeded, so a file gives the same order on every run.
+struct zdroj_nahody {
+  std::function<int()> dalsie;
+  int max = 0;
+};
+
+// One draw of an index from 0 to `pocet` - 1 (`pocet` > 0). When `pocet` is at most `zdroj.max` + 1 this is
+// exactly one call reduced modulo `pocet`; a larger `pocet` could never be covered by one call, so as many
+// successive calls as it takes are combined into one number (each a digit in base `zdroj.max` + 1, the first
+// the most significant) and that number is reduced modulo `pocet`.
+std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj);
+
+// Returns a random order of the indices 0 to `pocet` - 1, each exactly once (empty for `pocet` <= 0).
+// Position by position it draws an index and draws again while that index already has an earlier position,
+// so with the same source it gives the same order, draw for draw, as a scan of the earlier positions would;
+// the check costs O(1), not a scan.
+std::vector<std::int32_t> nahodne_poradie(std::int32_t pocet, const zdroj_nahody& zdroj);
+
+}  // namespace nahodny_playlist
+
+#endif  // NAHODNY_PLAYLIST_PORADIE_H_

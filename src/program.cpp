@@ -1,0 +1,33 @@
+#include "program.h"
+
+#include <cstdint>
+#include <new>
+
+#include "playlist.h"
+
+namespace nahodny_playlist {
+
+int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj) {
+  if (subor == nullptr) {
+    out << "Subor sa nepodarilo otvorit!\n";
+    return 1;
+  }
+  std::int32_t pocet = 0;
+  if (!citaj_pocet(*subor, pocet)) {
+    out << "Neplatny pocet pesniciek v subore!\n";
+    return 1;
+  }
+  out << "pocet pesniciek v playliste je :" << pocet << '\n';
+  try {
+    playlist zoznam(*subor, pocet);
+    zoznam.nastav_trc();
+    zoznam.vytvor_nahodne_poradie(zdroj);
+    zoznam.vypis_playlist(out);
+  } catch (const std::bad_alloc&) {
+    out << "Nedostatok pamate!\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace nahodny_playlist

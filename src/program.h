@@ -1,0 +1,25 @@
+// The program's whole run, short of the pause that ends it.
+#ifndef NAHODNY_PLAYLIST_PROGRAM_H_
+#define NAHODNY_PLAYLIST_PROGRAM_H_
+
+#include <istream>
+#include <ostream>
+
+#include "poradie.h"
+
+namespace nahodny_playlist {
+
+// The name of the playlist file, looked up in the working directory.
+inline constexpr const char* kNazovSuboru = "playlist.txt";
+
+// Reads the playlist from `subor` (null when the file could not be opened), writes the count line and the
+// songs in a random order drawn from `zdroj` to `out`, or one of these messages:
+//   "Subor sa nepodarilo otvorit!"       no file,
+//   "Neplatny pocet pesniciek v subore!" the count line holds no count,
+//   "Nedostatok pamate!"                 the songs do not fit in memory (after the count line).
+// Returns the exit status: 0 after a listing, 1 after a message. Nothing is flushed.
+int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj);
+
+}  // namespace nahodny_playlist
+
+#endif  // NAHODNY_PLAYLIST_PROGRAM_H_

@@ -1,0 +1,33 @@
+// The line rules of a playlist file.
+//
+// The file is read as bytes. A line ends at a line feed or at a carriage return directly followed by a line
+// feed, so files saved with either convention read alike; a carriage return anywhere else is an ordinary byte.
+// Both readers follow the state of the stream: once it has failed or reached its end, every later read takes
+// nothing and fails.
+#ifndef NAHODNY_PLAYLIST_READER_H_
+#define NAHODNY_PLAYLIST_READER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+
+namespace nahodny_playlist {
+
+// The most bytes a performer's name or a song's title keeps.
+inline constexpr std::size_t kMaxDlzkaMena = 34;
+
+// Reads a decimal number: skips white space (empty lines included), takes an optional sign and the digits,
+// then takes and discards the rest of that line through its end. Returns the number, or nothing and leaves
+// the stream failed when no number stands there, the number does not fit in 32 bits, or the stream had
+// already failed or ended; `value` is untouched then.
+bool read_number(std::istream& in, std::int32_t& value);
+
+// Reads one line and returns it without its line end. Keeps at most kMaxDlzkaMena bytes of a longer line and
+// takes and discards the rest of it. A line cut short by the end of the input is returned as it stands; when
+// there is nothing left to take, returns an empty text and leaves the stream failed.
+std::string read_name(std::istream& in);
+
+}  // namespace nahodny_playlist
+
+#endif  // NAHODNY_PLAYLIST_READER_H_

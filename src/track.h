@@ -1,0 +1,41 @@
+// One song of a playlist and its console form.
+#ifndef NAHODNY_PLAYLIST_TRACK_H_
+#define NAHODNY_PLAYLIST_TRACK_H_
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace nahodny_playlist {
+
+// A song: who performs it, what it is called and how long it lasts.
+// A default track has empty names and a length of 0.
+class track {
+ public:
+  // Stores the performer's name, the song's title and the length in whole seconds.
+  void nastav_data(std::string interpret, std::string pesnicka, std::int32_t dlzka);
+
+  // Writes the three labelled lines and one empty line to `out`:
+  //   meno interpreta: <performer>
+  //   meno pesnicky: <title>
+  //   dlzka skladby: <minutes>:<seconds>
+  // Names go out byte for byte. Nothing is flushed.
+  void vypis_udaje(std::ostream& out) const;
+
+  const std::string& interpret() const { return meno_interpreta; }
+  const std::string& pesnicka() const { return meno_pesnicky; }
+  std::int32_t dlzka() const { return dlzka_skladby; }
+
+ private:
+  std::string meno_interpreta;
+  std::string meno_pesnicky;
+  std::int32_t dlzka_skladby = 0;
+};
+
+// Appends a length in seconds as "<minutes>:<seconds>" to `text`: the quotient and the remainder of a
+// signed division by 60, in plain decimal with no padding, so 185 gives "3:5" and -75 gives "-1:-15".
+void pridaj_dlzku(std::string& text, std::int32_t sekundy);
+
+}  // namespace nahodny_playlist
+
+#endif  // NAHODNY_PLAYLIST_TRACK_H_

@@ -1,0 +1,110 @@
+// The built program, run in a temporary folder with a real playlist.txt.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "poradie.h"
+#include "spustac.h"
+
+namespace nahodny_playlist::test {
+namespace {
+
+const std::string kPriklad = precitaj_subor(NP_TEST_DATA "/priklad.txt");
+
+// The runtime may write a newline as CR LF; the text compared is the same either way.
+std::string bez_cr(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+TEST(Program, ListsTheExampleInTheGeneratorsOrder) {
+  // The program never seeds rand; srand(1) puts this process's generator into that same starting state.
+  std::srand(1);
+  const std::vector<std::int32_t> poradie = nahodne_poradie(3, zdroj_nahody{std::rand, RAND_MAX});
+  const std::string skladby[] = {
+      "meno interpreta: Artist A\nmeno pesnicky: Song A\ndlzka skladby: 3:5\n\n",
+      "meno interpreta: Artist B\nmeno pesnicky: Song B\ndlzka skladby: 1:0\n\n",
+      "meno interpreta: Artist C\nmeno pesnicky: Song C\ndlzka skladby: 0:59\n\n",
+  };
+  std::string ocakavane = "pocet pesniciek v playliste je :3\n\nNahodny playlist\n";
+  for (const std::int32_t index : poradie) ocakavane += skladby[index];
+
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", kPriklad);
+  const beh vysledok = spusti_program(priecinok.cesta());
+  EXPECT_EQ(vysledok.status, 0);
+  EXPECT_EQ(bez_cr(vysledok.vystup), ocakavane);
+  EXPECT_EQ(vysledok.chyby, "");
+  EXPECT_EQ(priecinok.precitaj("playlist.txt"), kPriklad) << "the file is only read";
+}
+
+TEST(Program, SameOrderOnEveryRunAndArgumentsChangeNothing) {
+  docasny_priecinok priecinok;
+  std::string obsah = "40\n";
+  for (int k = 0; k < 40; ++k) obsah += "Interpret " + std::to_string(k) + "\nSkladba\n" + std::to_string(k) + "\n";
+  priecinok.zapis("playlist.txt", obsah);
+  const beh prvy = spusti_program(priecinok.cesta());
+  ASSERT_EQ(prvy.status, 0);
+  for (const char* argumenty : {"", "x.txt", "--help -v /? \"a b\""}) {
+    SCOPED_TRACE(argumenty);
+    const beh dalsi = spusti_program(priecinok.cesta(), argumenty);
+    EXPECT_EQ(dalsi.status, 0);
+    EXPECT_EQ(dalsi.vystup, prvy.vystup);
+  }
+}
+
+TEST(Program, EndsWithStatusOneAndAMessage) {
+  struct pripad {
+    bool subor;
+    std::string obsah;
+    std::string ocakavane;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {false, "", "Subor sa nepodarilo otvorit!\n", "no playlist.txt: no count line either"},
+      {true, "pesnicky\nA\nB\n1\n", "Neplatny pocet pesniciek v subore!\n", "the count line holds text"},
+      {true, "-1\n", "Neplatny pocet pesniciek v subore!\n", "a negative count"},
+      {true, "2147483648\n", "Neplatny pocet pesniciek v subore!\n", "a count past 32 bits"},
+      {true, "2147483647\nA\nB\n1\n", "pocet pesniciek v playliste je :2147483647\nNedostatok pamate!\n",
+       "more songs than memory holds: the message follows the count line"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    docasny_priecinok priecinok;
+    if (p.subor) priecinok.zapis("playlist.txt", p.obsah);
+    const beh vysledok = spusti_program(priecinok.cesta());
+    EXPECT_EQ(vysledok.status, 1);
+    EXPECT_EQ(bez_cr(vysledok.vystup), p.ocakavane);
+    EXPECT_EQ(vysledok.chyby, "");
+    if (p.subor) {
+      EXPECT_EQ(priecinok.precitaj("playlist.txt"), p.obsah);
+    }
+  }
+}
+
+#ifndef _WIN32
+TEST(Program, LostOutputIsAFailure) {
+  struct pripad {
+    const char* presmerovanie;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {"> /dev/full", "a full device"},
+      {">&-", "a closed standard output"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPriklad);
+    const beh vysledok = spusti_program(priecinok.cesta(), "", p.presmerovanie);
+    EXPECT_EQ(vysledok.status, 1);
+    EXPECT_EQ(vysledok.chyby, "Zapis na standardny vystup zlyhal!\n");
+    EXPECT_EQ(priecinok.precitaj("playlist.txt"), kPriklad);
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace nahodny_playlist::test

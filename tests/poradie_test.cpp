@@ -1,0 +1,127 @@
+#include "poradie.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace nahodny_playlist {
+namespace {
+
+// A small linear congruential generator with the range of a 15-bit runtime rand.
+struct lcg15 {
+  std::uint32_t stav = 1;
+  int operator()() {
+    stav = stav * 214013u + 2531011u;
+    return static_cast<int>((stav >> 16) & 0x7fff);
+  }
+};
+
+// The order built the plain way: draw rand() % pocet for a position, then scan every earlier position and
+// draw again from the start on a match.
+std::vector<std::int32_t> poradie_skenovanim(std::int32_t pocet, const zdroj_nahody& zdroj) {
+  std::vector<std::int32_t> poradie(static_cast<std::size_t>(std::max(pocet, 0)));
+  for (std::int32_t i = 0; i < pocet; ++i) {
+    const auto pozicia = static_cast<std::size_t>(i);
+    poradie[pozicia] = zdroj.dalsie() % pocet;
+    for (std::size_t j = 0; j < pozicia; ++j) {
+      if (poradie[pozicia] == poradie[j]) {
+        poradie[pozicia] = zdroj.dalsie() % pocet;
+        j = static_cast<std::size_t>(-1);  // the scan starts again at 0
+      }
+    }
+  }
+  return poradie;
+}
+
+bool je_permutacia(std::vector<std::int32_t> poradie) {
+  std::sort(poradie.begin(), poradie.end());
+  for (std::size_t k = 0; k < poradie.size(); ++k) {
+    if (poradie[k] != static_cast<std::int32_t>(k)) return false;
+  }
+  return true;
+}
+
+TEST(NahodnePoradie, SameOrderDrawForDrawAsTheScan) {
+  const std::int32_t pocty[] = {1, 2, 3, 5, 16, 100, 1000, 4097};
+  for (const std::int32_t pocet : pocty) {
+    SCOPED_TRACE(pocet);
+    lcg15 prvy;
+    lcg15 druhy;
+    int tahy_rychle = 0;
+    int tahy_skenom = 0;
+    const zdroj_nahody rychly{[&] { ++tahy_rychle; return prvy(); }, 0x7fff};
+    const zdroj_nahody skenom{[&] { ++tahy_skenom; return druhy(); }, 0x7fff};
+    EXPECT_EQ(nahodne_poradie(pocet, rychly), poradie_skenovanim(pocet, skenom));
+    EXPECT_EQ(tahy_rychle, tahy_skenom) << "the same number of draws";
+  }
+}
+
+TEST(NahodnePoradie, SameOrderAsTheScanWithTheRuntimeRand) {
+  for (const std::int32_t pocet : {3, 50, 777}) {
+    SCOPED_TRACE(pocet);
+    const zdroj_nahody zdroj{std::rand, RAND_MAX};
+    std::srand(7);
+    const auto rychle = nahodne_poradie(pocet, zdroj);
+    std::srand(7);
+    EXPECT_EQ(rychle, poradie_skenovanim(pocet, zdroj));
+  }
+}
+
+TEST(NahodnePoradie, IsAPermutation) {
+  for (const std::int32_t pocet : {2, 10, 12345, 40000}) {
+    SCOPED_TRACE(pocet);
+    lcg15 generator;
+    const auto poradie = nahodne_poradie(pocet, zdroj_nahody{generator, 0x7fff});
+    EXPECT_EQ(poradie.size(), static_cast<std::size_t>(pocet));
+    EXPECT_TRUE(je_permutacia(poradie));
+  }
+}
+
+TEST(NahodnePoradie, CountsOfZeroAndOne) {
+  int tahy = 0;
+  const zdroj_nahody zdroj{[&] { ++tahy; return 12345; }, 0x7fff};
+  EXPECT_TRUE(nahodne_poradie(0, zdroj).empty());
+  EXPECT_EQ(tahy, 0) << "a count of 0 draws nothing";
+  EXPECT_EQ(nahodne_poradie(1, zdroj), std::vector<std::int32_t>{0});
+  EXPECT_EQ(tahy, 1) << "a count of 1 draws once";
+}
+
+TEST(Vytiahni, CombinesDrawsOnlyWhenOneCannotCoverTheCount) {
+  struct pripad {
+    std::int32_t pocet;
+    std::vector<int> tahy;
+    std::int32_t ocakavane;
+    const char* preco;
+  };
+  // A source with max 9 gives one decimal digit per call.
+  const pripad pripady[] = {
+      {7, {9}, 2, "one draw, modulo the count"},
+      {10, {9}, 9, "a count of max + 1 still takes one draw"},
+      {11, {4, 2}, 42 % 11, "one past max + 1 takes two draws, the first most significant"},
+      {100, {4, 2}, 42, "two digits cover up to 100"},
+      {101, {1, 2, 3}, 123 % 101, "three digits past 100"},
+      {2147483647, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, static_cast<std::int32_t>(9999999999 % 2147483647),
+       "the largest count"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    std::size_t k = 0;
+    const zdroj_nahody zdroj{[&] { return p.tahy.at(k++); }, 9};
+    EXPECT_EQ(vytiahni(p.pocet, zdroj), p.ocakavane);
+    EXPECT_EQ(k, p.tahy.size()) << "draws used";
+  }
+}
+
+TEST(NahodnePoradie, CompletesCountsBeyondTheSourcesRange) {
+  lcg15 generator;
+  const zdroj_nahody maly{[&] { return generator() & 0xff; }, 0xff};
+  const auto poradie = nahodne_poradie(5000, maly);
+  EXPECT_TRUE(je_permutacia(poradie));
+}
+
+}  // namespace
+}  // namespace nahodny_playlist

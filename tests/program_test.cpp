@@ -1,0 +1,79 @@
+#include "program.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace nahodny_playlist {
+namespace {
+
+// Draws the given values, in turn.
+zdroj_nahody skript(std::vector<int> tahy) {
+  auto k = std::make_shared<std::size_t>(0);
+  return {[tahy, k] { return tahy.at((*k)++); }, 32767};
+}
+
+TEST(Spusti, WorkedExampleInTheOrderDrawn) {
+  std::ifstream subor(NP_TEST_DATA "/priklad.txt", std::ios::binary);
+  ASSERT_TRUE(subor.is_open());
+  std::ostringstream out;
+  // 2 % 3, 0 % 3, then 4 % 3 = 1: the order 2, 0, 1.
+  EXPECT_EQ(spusti(&subor, out, skript({2, 0, 4})), 0);
+  EXPECT_EQ(out.str(),
+            "pocet pesniciek v playliste je :3\n"
+            "\n"
+            "Nahodny playlist\n"
+            "meno interpreta: Artist C\n"
+            "meno pesnicky: Song C\n"
+            "dlzka skladby: 0:59\n"
+            "\n"
+            "meno interpreta: Artist A\n"
+            "meno pesnicky: Song A\n"
+            "dlzka skladby: 3:5\n"
+            "\n"
+            "meno interpreta: Artist B\n"
+            "meno pesnicky: Song B\n"
+            "dlzka skladby: 1:0\n"
+            "\n");
+}
+
+TEST(Spusti, EndsEarlyWithAMessage) {
+  struct pripad {
+    std::string obsah;
+    bool otvoreny;
+    const char* ocakavane;
+    int status;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {"", false, "Subor sa nepodarilo otvorit!\n", 1, "no file: only the message"},
+      {"", true, "Neplatny pocet pesniciek v subore!\n", 1, "an empty file"},
+      {"-3\nA\nB\n1\n", true, "Neplatny pocet pesniciek v subore!\n", 1, "a negative count"},
+      {"0\nA\nB\n1\n", true, "pocet pesniciek v playliste je :0\n\nNahodny playlist\n", 0,
+       "a count of 0 lists the heading alone"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    std::istringstream subor(p.obsah);
+    std::ostringstream out;
+    EXPECT_EQ(spusti(p.otvoreny ? &subor : nullptr, out, skript({})), p.status);
+    EXPECT_EQ(out.str(), p.ocakavane);
+  }
+}
+
+TEST(Spusti, MissingSongsAreListedEmpty) {
+  std::istringstream subor("2\nA\nB\n7\n");
+  std::ostringstream out;
+  EXPECT_EQ(spusti(&subor, out, skript({1, 0})), 0);
+  EXPECT_EQ(out.str(),
+            "pocet pesniciek v playliste je :2\n\nNahodny playlist\n"
+            "meno interpreta: \nmeno pesnicky: \ndlzka skladby: 0:0\n\n"
+            "meno interpreta: A\nmeno pesnicky: B\ndlzka skladby: 0:7\n\n");
+}
+
+}  // namespace
+}  // namespace nahodny_playlist

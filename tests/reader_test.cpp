@@ -1,0 +1,142 @@
+#include "reader.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "playlist.h"
+
+namespace nahodny_playlist {
+namespace {
+
+struct skladba {
+  std::string interpret;
+  std::string pesnicka;
+  std::int32_t dlzka;
+};
+
+bool operator==(const skladba& a, const skladba& b) {
+  return a.interpret == b.interpret && a.pesnicka == b.pesnicka && a.dlzka == b.dlzka;
+}
+
+void PrintTo(const skladba& s, std::ostream* os) {
+  *os << '{' << testing::PrintToString(s.interpret) << ", " << testing::PrintToString(s.pesnicka) << ", "
+      << s.dlzka << '}';
+}
+
+// Reads a whole playlist file the way the program does.
+std::vector<skladba> nacitaj(const std::string& obsah) {
+  std::istringstream subor(obsah);
+  std::int32_t pocet = 0;
+  EXPECT_TRUE(citaj_pocet(subor, pocet));
+  playlist zoznam(subor, pocet);
+  zoznam.nastav_trc();
+  std::vector<skladba> vysledok;
+  for (const track& t : zoznam.skladby()) {
+    vysledok.push_back({t.interpret(), t.pesnicka(), t.dlzka()});
+  }
+  return vysledok;
+}
+
+// A text with the NUL bytes that a string literal holds.
+template <std::size_t N>
+std::string bajty(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+const std::string k34(34, 'x');
+const skladba kPrazdna{"", "", 0};
+
+TEST(NacitanieSuboru, TracksFromFileContents) {
+  struct pripad {
+    std::string obsah;
+    std::vector<skladba> ocakavane;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {"3\nArtist A\nSong A\n185\nArtist B\nSong B\n60\nArtist C\nSong C\n59\n",
+       {{"Artist A", "Song A", 185}, {"Artist B", "Song B", 60}, {"Artist C", "Song C", 59}},
+       "a well-formed file, in file order"},
+      {"3\r\nArtist A\r\nSong A\r\n185\r\nArtist B\r\nSong B\r\n60\r\nArtist C\r\nSong C\r\n59\r\n",
+       {{"Artist A", "Song A", 185}, {"Artist B", "Song B", 60}, {"Artist C", "Song C", 59}},
+       "CR LF line ends read like LF"},
+      {"0\nArtist A\nSong A\n185\n", {}, "a count of 0 reads nothing after it"},
+      {"1\nA\nB\n1\nC\nD\n2\n", {{"A", "B", 1}}, "songs after the count-th are not read"},
+      {"3\nA\nB\n1\n", {{"A", "B", 1}, kPrazdna, kPrazdna}, "missing songs are empty with length 0"},
+      {"1\nA\nB", {{"A", "B", 0}}, "a title cut short by the end of the file keeps what it has"},
+      {"1\nA\nB\n-75\n", {{"A", "B", -75}}, "a negative length is kept"},
+      {"1\nA\nB\n+60\n", {{"A", "B", 60}}, "a plus sign is allowed"},
+      {"1\nA\nB\n2147483647\n", {{"A", "B", 2147483647}}, "the largest length"},
+      {"2\nA\nB\n1\nC\nD\n2", {{"A", "B", 1}, {"C", "D", 2}}, "a last length with no line end"},
+      {"\n\n  \n2\nA\nB\n\n\n 1\nC\nD\n2\n", {{"A", "B", 1}, {"C", "D", 2}},
+       "empty lines before the count and before a length are skipped"},
+      {"2\n" + k34 + "\n" + k34 + "\n1\nC\nD\n2\n", {{k34, k34, 1}, {"C", "D", 2}},
+       "names of exactly 34 bytes read whole"},
+      {"2\r\n" + k34 + "\r\n" + k34 + "\r\n1\r\nC\r\nD\r\n2\r\n", {{k34, k34, 1}, {"C", "D", 2}},
+       "names of exactly 34 bytes before CR LF read whole"},
+      {"2\n" + k34 + "yz\n" + k34 + "\r\r\n1\nC\nD\n2\n", {{k34, k34, 1}, {"C", "D", 2}},
+       "longer names keep 34 bytes and the rest of the line goes; later songs read normally"},
+      {"2 \nA\nB\n1\nC\nD\n2\n", {{"A", "B", 1}, {"C", "D", 2}},
+       "a blank after the count does not shift the songs"},
+      {"2\nA\nB\n185 s\nC\nD\n60\t\r\nE\n", {{"A", "B", 185}, {"C", "D", 60}},
+       "text after a length's digits is part of its line"},
+      {"2\nA\nB\n1e5\nC\nD\n0x10\n", {{"A", "B", 1}, {"C", "D", 0}}, "a number stops at the first non-digit"},
+      {"3\n\nA\nB\nC\nD\n2\nE\nF\n3\n", {{"", "A", 0}, kPrazdna, kPrazdna},
+       "an empty line for a name moves the next name up and fails the length: the rest is empty"},
+      {"2\nA\nB\nlong\nC\nD\n2\n", {{"A", "B", 0}, kPrazdna}, "a length with no number fails the rest"},
+      {"2\nA\nB\n99999999999\nC\nD\n2\n", {{"A", "B", 0}, kPrazdna},
+       "a length that does not fit in 32 bits fails the rest"},
+      {"2\nA\nB\n-\nC\nD\n2\n", {{"A", "B", 0}, kPrazdna}, "a sign with no digits fails the rest"},
+      {"1\nA\rB\nC\r\n1\n", {{"A\rB", "C", 1}}, "a lone CR is an ordinary byte"},
+      {"2\rA\rB\r1\rC\rD\r2\r", {kPrazdna, kPrazdna}, "lone CRs end no line: the count line is the whole file"},
+      {bajty("1\nA\0B\n\xE9\xFF\n1\n"), {{bajty("A\0B"), "\xE9\xFF", 1}},
+       "NUL bytes and bytes over 127 are kept"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    EXPECT_EQ(nacitaj(p.obsah), p.ocakavane);
+  }
+}
+
+TEST(NacitanieSuboru, CountLine) {
+  struct pripad {
+    std::string obsah;
+    bool platny;
+    std::int32_t pocet;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {"3\n", true, 3, "a plain count"},
+      {"\n \r\n\t7 songs\n", true, 7, "leading blank lines skipped, trailing text dropped"},
+      {"0", true, 0, "zero with no line end"},
+      {"2147483647\n", true, 2147483647, "the largest count"},
+      {"", false, 0, "an empty file"},
+      {"\n\n", false, 0, "only empty lines"},
+      {"tri\n", false, 0, "text"},
+      {"-1\n", false, 0, "a negative count"},
+      {"2147483648\n", false, 0, "one past 32 bits"},
+      {"99999999999\n", false, 0, "far past 32 bits"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    std::istringstream subor(p.obsah);
+    std::int32_t pocet = -5;
+    EXPECT_EQ(citaj_pocet(subor, pocet), p.platny);
+    EXPECT_EQ(pocet, p.platny ? p.pocet : -5) << "a failed read leaves the target alone";
+  }
+}
+
+TEST(NacitanieSuboru, AfterFailureEveryReadTakesNothing) {
+  std::istringstream subor("x\nA\nB\n");
+  std::int32_t cislo = 9;
+  EXPECT_FALSE(read_number(subor, cislo));
+  EXPECT_EQ(read_name(subor), "");
+  EXPECT_FALSE(read_number(subor, cislo));
+  EXPECT_EQ(cislo, 9);
+  EXPECT_TRUE(subor.fail());
+}
+
+}  // namespace
+}  // namespace nahodny_playlist

@@ -1,0 +1,104 @@
+#include "spustac.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#ifdef _WIN32
+#include <process.h>
+#define NP_GETPID _getpid
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#define NP_GETPID getpid
+#endif
+
+namespace nahodny_playlist::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string v_uvodzovkach(const fs::path& cesta) {
+#ifdef _WIN32
+  return "\"" + cesta.string() + "\"";
+#else
+  // Single quotes take everything literally but a single quote itself.
+  std::string text = "'";
+  for (const char c : cesta.string()) {
+    text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return text + "'";
+#endif
+}
+
+int status_z(int navrat) {
+#ifdef _WIN32
+  return navrat;
+#else
+  if (navrat == -1 || !WIFEXITED(navrat)) return -1;
+  return WEXITSTATUS(navrat);
+#endif
+}
+
+}  // namespace
+
+docasny_priecinok::docasny_priecinok() {
+  static std::atomic<int> poradove{0};
+  const auto cas = std::chrono::steady_clock::now().time_since_epoch().count();
+  cesta_ = fs::temp_directory_path() / ("nahodny_playlist_test_" + std::to_string(NP_GETPID()) + "_" +
+                                        std::to_string(cas) + "_" + std::to_string(poradove++));
+  fs::create_directories(cesta_);
+}
+
+docasny_priecinok::~docasny_priecinok() {
+  std::error_code chyba;
+  fs::remove_all(cesta_, chyba);
+}
+
+void docasny_priecinok::zapis(const std::string& nazov, const std::string& obsah) const {
+  std::ofstream subor(cesta_ / nazov, std::ios::binary | std::ios::trunc);
+  subor.write(obsah.data(), static_cast<std::streamsize>(obsah.size()));
+  if (!subor.flush()) throw std::runtime_error("cannot write " + (cesta_ / nazov).string());
+}
+
+std::string docasny_priecinok::precitaj(const std::string& nazov) const { return precitaj_subor(cesta_ / nazov); }
+
+std::string precitaj_subor(const fs::path& cesta) {
+  std::ifstream subor(cesta, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(subor), std::istreambuf_iterator<char>());
+}
+
+beh spusti_program(const fs::path& priecinok, const std::string& argumenty, const std::string& presmerovanie) {
+  // The captured streams live beside the folder, not in it, so the program sees only what a test put there.
+  const fs::path zaklad = priecinok.parent_path() / priecinok.filename().concat("_");
+  const fs::path vystup = fs::path(zaklad).concat("out.txt");
+  const fs::path chyby = fs::path(zaklad).concat("err.txt");
+#ifdef _WIN32
+  const std::string prikaz = "cd /d " + v_uvodzovkach(priecinok) + " && " + v_uvodzovkach(NP_PROGRAM) + " " +
+                             argumenty + " < nul " +
+                             (presmerovanie.empty() ? "> " + v_uvodzovkach(vystup) : presmerovanie) + " 2> " +
+                             v_uvodzovkach(chyby);
+  // cmd.exe strips the outer quotes of a line that starts with one.
+  const int navrat = std::system(("\"" + prikaz + "\"").c_str());
+#else
+  const std::string prikaz = "cd " + v_uvodzovkach(priecinok) + " && exec " + v_uvodzovkach(NP_PROGRAM) + " " +
+                             argumenty + " < /dev/null " +
+                             (presmerovanie.empty() ? "> " + v_uvodzovkach(vystup) : presmerovanie) + " 2> " +
+                             v_uvodzovkach(chyby);
+  const int navrat = std::system(prikaz.c_str());
+#endif
+  beh vysledok;
+  vysledok.status = status_z(navrat);
+  if (presmerovanie.empty()) vysledok.vystup = precitaj_subor(vystup);
+  vysledok.chyby = precitaj_subor(chyby);
+  std::error_code chyba;
+  fs::remove(vystup, chyba);
+  fs::remove(chyby, chyba);
+  return vysledok;
+}
+
+}  // namespace nahodny_playlist::test

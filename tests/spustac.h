@@ -1,0 +1,45 @@
+// Runs the built program in a temporary folder, the way a user would.
+#ifndef NAHODNY_PLAYLIST_TESTS_SPUSTAC_H_
+#define NAHODNY_PLAYLIST_TESTS_SPUSTAC_H_
+
+#include <filesystem>
+#include <string>
+
+namespace nahodny_playlist::test {
+
+// A new empty folder, removed with everything in it at the end of its scope.
+class docasny_priecinok {
+ public:
+  docasny_priecinok();
+  ~docasny_priecinok();
+  docasny_priecinok(const docasny_priecinok&) = delete;
+  docasny_priecinok& operator=(const docasny_priecinok&) = delete;
+
+  const std::filesystem::path& cesta() const { return cesta_; }
+  // Writes `obsah` byte for byte into the file `nazov` of this folder.
+  void zapis(const std::string& nazov, const std::string& obsah) const;
+  // The bytes of the file `nazov` of this folder.
+  std::string precitaj(const std::string& nazov) const;
+
+ private:
+  std::filesystem::path cesta_;
+};
+
+struct beh {
+  int status = -1;
+  std::string vystup;  // standard output
+  std::string chyby;   // standard error
+};
+
+// Runs the program in `priecinok` with the command-line `argumenty` and no standard input. The standard
+// output goes to a file that is read back, unless `presmerovanie` names another redirection of it (such as
+// "> /dev/full"); then `vystup` stays empty.
+beh spusti_program(const std::filesystem::path& priecinok, const std::string& argumenty = "",
+                   const std::string& presmerovanie = "");
+
+// The bytes of a file anywhere.
+std::string precitaj_subor(const std::filesystem::path& cesta);
+
+}  // namespace nahodny_playlist::test
+
+#endif  // NAHODNY_PLAYLIST_TESTS_SPUSTAC_H_
