@@ -32,10 +32,36 @@ void playlist::vytvor_nahodne_poradie(const zdroj_nahody& zdroj) {
   poradie = nahodne_poradie(pocet, zdroj);
 }
 
+namespace {
+
+inline void predcitaj(const void* adresa) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(adresa);
+#else
+  static_cast<void>(adresa);
+#endif
+}
+
+}  // namespace
+
 void playlist::vypis_playlist(std::ostream& out) const {
   out << "\nNahodny playlist\n";
-  for (const std::int32_t index : poradie) {
-    pesnicky[static_cast<std::size_t>(index)].vypis_udaje(out);
+  // The songs are visited in random order, so on a long list nearly every track and every name is a cache
+  // miss. Asking for them a few songs ahead lets those misses overlap instead of queueing one by one: first
+  // the track, then, once it has arrived, the names it points to.
+  constexpr std::size_t kDopredu = 16;
+  const std::size_t n = poradie.size();
+  auto skladba = [&](std::size_t k) -> const track& {
+    return pesnicky[static_cast<std::size_t>(poradie[k])];
+  };
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k + kDopredu < n) predcitaj(&skladba(k + kDopredu));
+    if (k + kDopredu / 2 < n) {
+      const track& blizka = skladba(k + kDopredu / 2);
+      predcitaj(blizka.interpret().data());
+      predcitaj(blizka.pesnicka().data());
+    }
+    skladba(k).vypis_udaje(out);
   }
 }
 

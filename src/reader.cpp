@@ -1,5 +1,7 @@
 #include "reader.h"
 
+#include <algorithm>
+#include <limits>
 #include <streambuf>
 
 namespace nahodny_playlist {
@@ -8,26 +10,9 @@ namespace {
 
 using traits = std::char_traits<char>;
 constexpr int kKoniec = traits::eof();
-constexpr int kRiadok = '\n';
 
-// Takes the next character from `buf`: a byte, kRiadok for a line end (an LF, or a CR with the LF after it),
-// or kKoniec at the end of the input. A CR with no LF after it is an ordinary byte.
-int take_char(std::streambuf& buf) {
-  const int c = buf.sbumpc();
-  if (c == '\r' && buf.sgetc() == '\n') {
-    buf.sbumpc();
-    return kRiadok;
-  }
-  return c;
-}
-
-// Takes everything up to and including the next line feed. Returns false when the input ends first.
-bool skip_line(std::streambuf& buf) {
-  for (int c = buf.sbumpc(); c != kKoniec; c = buf.sbumpc()) {
-    if (c == '\n') return true;
-  }
-  return false;
-}
+// Takes everything up to and including the next line feed; at the end of the input, marks the stream so.
+void skip_line(std::istream& in) { in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
 
 bool is_space(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -74,37 +59,42 @@ bool read_number(std::istream& in, std::int32_t& value) {
   value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 
   // Whatever stands after the digits (a blank, a stray CR, a unit such as "s") belongs to this line.
-  if (!skip_line(buf)) {
-    in.setstate(std::ios::eofbit);
-  }
+  skip_line(in);
   return true;
 }
 
 std::string read_name(std::istream& in) {
-  std::string name;
   if (!in.good()) {
     in.setstate(std::ios::failbit);
-    return name;
+    return {};
   }
-  std::streambuf& buf = *in.rdbuf();
-  for (;;) {
-    const int c = take_char(buf);
-    if (c == kKoniec) {
-      in.setstate(name.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
-      return name;
-    }
-    if (c == kRiadok) {
-      return name;
-    }
-    if (name.size() == kMaxDlzkaMena) {
-      // Too long: the byte just taken and the rest of the line go; the next read starts on the next line.
-      if (!skip_line(buf)) {
-        in.setstate(std::ios::eofbit);
-      }
-      return name;
-    }
-    name.push_back(traits::to_char_type(c));
+  // Room for one byte more than a name keeps (and the terminator), so that a line of exactly kMaxDlzkaMena
+  // bytes ended by CR LF can be told from a longer one. getline takes the LF but does not store it.
+  char buf[kMaxDlzkaMena + 2];
+  in.getline(buf, sizeof buf);
+  const auto prijate = static_cast<std::size_t>(in.gcount());
+
+  if (in.eof()) {
+    // The input ended inside the line: what was read stands, a trailing CR included (no LF follows it).
+    // When nothing was read, getline has already marked the stream failed.
+    return std::string(buf, std::min(prijate, kMaxDlzkaMena));
   }
+  if (!in.fail()) {
+    // A whole line: `prijate` counts its LF. A CR right before the LF belongs to the line end.
+    std::size_t dlzka = prijate - 1;
+    if (dlzka > 0 && buf[dlzka - 1] == '\r') --dlzka;
+    return std::string(buf, std::min(dlzka, kMaxDlzkaMena));
+  }
+  // getline filled the buffer before any LF: the line holds more than kMaxDlzkaMena bytes, unless its last
+  // stored byte is the CR of a CR LF.
+  in.clear(in.rdstate() & ~std::ios::failbit);
+  if (buf[kMaxDlzkaMena] == '\r' && in.peek() == '\n') {
+    in.get();
+  } else {
+    // Too long: the rest of the line goes and the next read starts on the next line.
+    skip_line(in);
+  }
+  return std::string(buf, kMaxDlzkaMena);
 }
 
 }  // namespace nahodny_playlist

@@ -1,17 +1,21 @@
 #include "track.h"
 
 #include <charconv>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace nahodny_playlist {
 
 namespace {
 
-void pridaj_cislo(std::string& text, std::int32_t cislo) {
-  char cifry[16];
-  const auto vysledok = std::to_chars(cifry, cifry + sizeof cifry, cislo);
-  text.append(cifry, vysledok.ptr);
+char* pridaj(char* ciel, std::string_view text) {
+  std::memcpy(ciel, text.data(), text.size());
+  return ciel + text.size();
 }
+
+// The longest "<minutes>:<seconds>" there is: "-35791394:-8".
+constexpr std::size_t kMaxDlzkaTextu = 24;
 
 }  // namespace
 
@@ -21,25 +25,33 @@ void track::nastav_data(std::string interpret, std::string pesnicka, std::int32_
   dlzka_skladby = dlzka;
 }
 
-void pridaj_dlzku(std::string& text, std::int32_t sekundy) {
-  // C++ division truncates toward zero and the remainder takes the sign of the dividend.
-  pridaj_cislo(text, sekundy / 60);
-  text += ':';
-  pridaj_cislo(text, sekundy % 60);
-}
-
 void track::vypis_udaje(std::ostream& out) const {
-  // The whole record goes out in one write: a listing of a million songs is a million writes, not nine.
-  std::string text;
-  text.reserve(64 + meno_interpreta.size() + meno_pesnicky.size());
-  text += "meno interpreta: ";
-  text += meno_interpreta;
-  text += "\nmeno pesnicky: ";
-  text += meno_pesnicky;
-  text += "\ndlzka skladby: ";
-  pridaj_dlzku(text, dlzka_skladby);
-  text += "\n\n";
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  static constexpr std::string_view kInterpret = "meno interpreta: ";
+  static constexpr std::string_view kPesnicka = "\nmeno pesnicky: ";
+  static constexpr std::string_view kDlzka = "\ndlzka skladby: ";
+  // The whole record goes out in one write, from the stack unless the names are unusually long.
+  const std::size_t najviac = kInterpret.size() + meno_interpreta.size() + kPesnicka.size() +
+                              meno_pesnicky.size() + kDlzka.size() + kMaxDlzkaTextu + 2;
+  char zasobnik[256];
+  std::string velky;
+  char* zaciatok = zasobnik;
+  if (najviac > sizeof zasobnik) {
+    velky.resize(najviac);
+    zaciatok = velky.data();
+  }
+  char* const koniec = zaciatok + najviac;
+
+  char* p = pridaj(zaciatok, kInterpret);
+  p = pridaj(p, meno_interpreta);
+  p = pridaj(p, kPesnicka);
+  p = pridaj(p, meno_pesnicky);
+  p = pridaj(p, kDlzka);
+  // C++ division truncates toward zero and the remainder takes the sign of the length: -75 is "-1:-15".
+  p = std::to_chars(p, koniec, dlzka_skladby / 60).ptr;
+  *p++ = ':';
+  p = std::to_chars(p, koniec, dlzka_skladby % 60).ptr;
+  p = pridaj(p, "\n\n");
+  out.write(zaciatok, p - zaciatok);
 }
 
 }  // namespace nahodny_playlist

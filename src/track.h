@@ -19,7 +19,8 @@ class track {
   //   meno interpreta: <performer>
   //   meno pesnicky: <title>
   //   dlzka skladby: <minutes>:<seconds>
-  // Names go out byte for byte. Nothing is flushed.
+  // Names go out byte for byte. Minutes and seconds are the quotient and the remainder of a signed division
+  // by 60, in plain decimal with no padding: 185 is "3:5", -75 is "-1:-15". Nothing is flushed.
   void vypis_udaje(std::ostream& out) const;
 
   const std::string& interpret() const { return meno_interpreta; }
@@ -31,10 +32,6 @@ class track {
   std::string meno_pesnicky;
   std::int32_t dlzka_skladby = 0;
 };
-
-// Appends a length in seconds as "<minutes>:<seconds>" to `text`: the quotient and the remainder of a
-// signed division by 60, in plain decimal with no padding, so 185 gives "3:5" and -75 gives "-1:-15".
-void pridaj_dlzku(std::string& text, std::int32_t sekundy);
 
 }  // namespace nahodny_playlist
 

@@ -35,9 +35,10 @@ TEST(DlzkaSkladby, MinutesAndSecondsAsSignedDivision) {
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
-    std::string text;
-    pridaj_dlzku(text, p.sekundy);
-    EXPECT_EQ(text, p.ocakavane);
+    track skladba;
+    skladba.nastav_data("A", "B", p.sekundy);
+    EXPECT_EQ(vypis(skladba), "meno interpreta: A\nmeno pesnicky: B\ndlzka skladby: " + std::string(p.ocakavane) +
+                                  "\n\n");
   }
 }
 
@@ -70,6 +71,15 @@ TEST(VypisUdaje, NamesGoOutByteForByte) {
     EXPECT_EQ(vypis(skladba), "meno interpreta: " + p.interpret + "\nmeno pesnicky: " + p.pesnicka +
                                   "\ndlzka skladby: 0:59\n\n");
   }
+}
+
+TEST(VypisUdaje, LongNamesAreWrittenWhole) {
+  // Names set directly are not bound by the file's limit.
+  const std::string dlhe(1000, 'n');
+  track skladba;
+  skladba.nastav_data(dlhe, dlhe + "!", -2147483647 - 1);
+  EXPECT_EQ(vypis(skladba), "meno interpreta: " + dlhe + "\nmeno pesnicky: " + dlhe +
+                                "!\ndlzka skladby: -35791394:-8\n\n");
 }
 
 TEST(VypisUdaje, DefaultTrackIsEmptyWithZeroLength) {
