@@ -1,6 +1,8 @@
 #include "playlist.h"
 
 #include <cstddef>
+#include <new>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -15,11 +17,32 @@ bool citaj_pocet(std::istream& subor, std::int32_t& pocet) {
   return true;
 }
 
+namespace {
+
+// Creates `n` default tracks, or throws std::bad_alloc. The memory is asked for without an exception and
+// the failure turned into one here, so that every allocator reports it alike (a sanitizer's allocator ends
+// the process on a failed throwing allocation instead of throwing).
+std::unique_ptr<track[]> vytvor_skladby(std::size_t n) {
+  std::unique_ptr<track[]> skladby(new (std::nothrow) track[n]);
+  if (!skladby) throw std::bad_alloc();
+  return skladby;
+}
+
+inline void predcitaj(const void* adresa) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(adresa);
+#else
+  static_cast<void>(adresa);
+#endif
+}
+
+}  // namespace
+
 playlist::playlist(std::istream& subor_, std::int32_t pocet_)
-    : subor(subor_), pocet(pocet_), pesnicky(static_cast<std::size_t>(pocet_)) {}
+    : subor(subor_), pocet(pocet_), pesnicky(vytvor_skladby(static_cast<std::size_t>(pocet_))) {}
 
 void playlist::nastav_trc() {
-  for (track& pesnicka : pesnicky) {
+  for (track& pesnicka : std::span(pesnicky.get(), static_cast<std::size_t>(pocet))) {
     std::string interpret = read_name(subor);
     std::string nazov = read_name(subor);
     std::int32_t dlzka = 0;
@@ -31,18 +54,6 @@ void playlist::nastav_trc() {
 void playlist::vytvor_nahodne_poradie(const zdroj_nahody& zdroj) {
   poradie = nahodne_poradie(pocet, zdroj);
 }
-
-namespace {
-
-inline void predcitaj(const void* adresa) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(adresa);
-#else
-  static_cast<void>(adresa);
-#endif
-}
-
-}  // namespace
 
 void playlist::vypis_playlist(std::ostream& out) const {
   out << "\nNahodny playlist\n";

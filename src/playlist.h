@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "poradie.h"
@@ -32,14 +34,14 @@ class playlist {
   void vypis_playlist(std::ostream& out) const;
 
   std::int32_t pocet_pesniciek() const { return pocet; }
-  const std::vector<track>& skladby() const { return pesnicky; }
+  std::span<const track> skladby() const { return {pesnicky.get(), static_cast<std::size_t>(pocet)}; }
   const std::vector<std::int32_t>& play_order() const { return poradie; }
 
  private:
   std::istream& subor;
   std::int32_t pocet;
   std::vector<std::int32_t> poradie;
-  std::vector<track> pesnicky;
+  std::unique_ptr<track[]> pesnicky;
 };
 
 // Reads the song count from the first line of `subor`. Returns false when that line holds no number that

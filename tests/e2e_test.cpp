@@ -55,56 +55,5 @@ TEST(Program, SameOrderOnEveryRunAndArgumentsChangeNothing) {
   }
 }
 
-TEST(Program, EndsWithStatusOneAndAMessage) {
-  struct pripad {
-    bool subor;
-    std::string obsah;
-    std::string ocakavane;
-    const char* preco;
-  };
-  const pripad pripady[] = {
-      {false, "", "Subor sa nepodarilo otvorit!\n", "no playlist.txt: no count line either"},
-      {true, "pesnicky\nA\nB\n1\n", "Neplatny pocet pesniciek v subore!\n", "the count line holds text"},
-      {true, "-1\n", "Neplatny pocet pesniciek v subore!\n", "a negative count"},
-      {true, "2147483648\n", "Neplatny pocet pesniciek v subore!\n", "a count past 32 bits"},
-      {true, "2147483647\nA\nB\n1\n", "pocet pesniciek v playliste je :2147483647\nNedostatok pamate!\n",
-       "more songs than memory holds: the message follows the count line"},
-  };
-  for (const pripad& p : pripady) {
-    SCOPED_TRACE(p.preco);
-    docasny_priecinok priecinok;
-    if (p.subor) priecinok.zapis("playlist.txt", p.obsah);
-    const beh vysledok = spusti_program(priecinok.cesta());
-    EXPECT_EQ(vysledok.status, 1);
-    EXPECT_EQ(bez_cr(vysledok.vystup), p.ocakavane);
-    EXPECT_EQ(vysledok.chyby, "");
-    if (p.subor) {
-      EXPECT_EQ(priecinok.precitaj("playlist.txt"), p.obsah);
-    }
-  }
-}
-
-#ifndef _WIN32
-TEST(Program, LostOutputIsAFailure) {
-  struct pripad {
-    const char* presmerovanie;
-    const char* preco;
-  };
-  const pripad pripady[] = {
-      {"> /dev/full", "a full device"},
-      {">&-", "a closed standard output"},
-  };
-  for (const pripad& p : pripady) {
-    SCOPED_TRACE(p.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPriklad);
-    const beh vysledok = spusti_program(priecinok.cesta(), "", p.presmerovanie);
-    EXPECT_EQ(vysledok.status, 1);
-    EXPECT_EQ(vysledok.chyby, "Zapis na standardny vystup zlyhal!\n");
-    EXPECT_EQ(priecinok.precitaj("playlist.txt"), kPriklad);
-  }
-}
-#endif
-
 }  // namespace
 }  // namespace nahodny_playlist::test

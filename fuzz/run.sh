@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the fuzz target and fuzzes the playlist reader for SECONDS (default 60).
+# New inputs that widen coverage are kept in build/fuzz/corpus; fuzz/corpus stays as committed.
+# A crash leaves its input as build/fuzz/crash-*: copy it into fuzz/regresie so the tests replay it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+
+cmake --workflow --preset fuzz
+mkdir -p build/fuzz/corpus
+cd build/fuzz
+./reader_fuzz -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 corpus ../../fuzz/corpus ../../fuzz/regresie

@@ -1,0 +1,197 @@
+// Whatever playlist.txt holds, or if it is not there at all, the program ends with a listing (status 0) or a
+// message (status 1) and leaves the file as it was.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include "spustac.h"
+
+namespace nahodny_playlist::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <std::size_t N>
+std::string bajty(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+std::string blok(const std::string& interpret, const std::string& pesnicka, const std::string& dlzka) {
+  return "meno interpreta: " + interpret + "\nmeno pesnicky: " + pesnicka + "\ndlzka skladby: " + dlzka + "\n\n";
+}
+
+std::vector<std::string> prazdne_bloky(std::size_t kolko) { return std::vector<std::string>(kolko, blok("", "", "0:0")); }
+
+// The bytes of a file that is no text at all, the same on every run.
+std::string nahodne_bajty(std::size_t kolko, std::uint32_t stav) {
+  std::string text;
+  for (std::size_t k = 0; k < kolko; ++k) {
+    stav = stav * 1664525u + 1013904223u;
+    text += static_cast<char>(stav >> 24);
+  }
+  return text;
+}
+
+std::string bez_cr(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+struct listing {
+  std::string hlavicka;           // everything before the first song
+  std::vector<std::string> bloky;  // each song's four lines, sorted: the order is random
+};
+
+// Splits a listing into the text before the songs and the songs, by the line structure alone.
+listing rozdel(const std::string& vystup) {
+  listing vysledok;
+  std::vector<std::string> riadky;
+  std::size_t zaciatok = 0;
+  for (std::size_t koniec; (koniec = vystup.find('\n', zaciatok)) != std::string::npos; zaciatok = koniec + 1) {
+    riadky.push_back(vystup.substr(zaciatok, koniec + 1 - zaciatok));
+  }
+  std::size_t k = 0;
+  for (; k < riadky.size() && riadky[k].rfind("meno interpreta: ", 0) != 0; ++k) vysledok.hlavicka += riadky[k];
+  for (; k + 4 <= riadky.size(); k += 4) vysledok.bloky.push_back(riadky[k] + riadky[k + 1] + riadky[k + 2] + riadky[k + 3]);
+  for (; k < riadky.size(); ++k) vysledok.bloky.push_back(riadky[k]);  // a stray tail shows up as a wrong block
+  if (zaciatok < vystup.size()) vysledok.bloky.push_back(vystup.substr(zaciatok));
+  std::sort(vysledok.bloky.begin(), vysledok.bloky.end());
+  return vysledok;
+}
+
+std::string hlavicka(std::int32_t pocet) {
+  return "pocet pesniciek v playliste je :" + std::to_string(pocet) + "\n\nNahodny playlist\n";
+}
+
+const std::string kNeotvoreny = "Subor sa nepodarilo otvorit!\n";
+const std::string kNeplatny = "Neplatny pocet pesniciek v subore!\n";
+
+enum class druh { subor, ziadny, priecinok };
+
+struct pripad {
+  const char* preco;
+  druh co;
+  std::string obsah;
+  int status;
+  std::string hlavicka;            // the whole output of a message, or what stands before the songs
+  std::vector<std::string> bloky;  // the songs listed, in any order
+};
+
+std::vector<pripad> pripady() {
+  const std::string mib(1 << 20, 'x');
+  std::vector<pripad> p = {
+      {"no playlist.txt", druh::ziadny, "", 1, kNeotvoreny, {}},
+      {"a folder named playlist.txt", druh::priecinok, "", 1, kNeotvoreny, {}},
+      {"an empty file", druh::subor, "", 1, kNeplatny, {}},
+      {"a count line of text", druh::subor, "pesnicky\nA\nB\n1\n", 1, kNeplatny, {}},
+      {"a negative count", druh::subor, "-1\nA\nB\n1\n", 1, kNeplatny, {}},
+      {"a count one past 32 bits", druh::subor, "2147483648\nA\nB\n1\n", 1, kNeplatny, {}},
+      {"a count far past 32 bits", druh::subor, "99999999999\n", 1, kNeplatny, {}},
+      {"a count followed by text", druh::subor, "2 songs\nA\nB\n1\nC\nD\n2\n", 0, hlavicka(2),
+       {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
+      {"a count no memory holds, in a tiny file", druh::subor, "2147483647\nA\nB\n1\n", 1,
+       "pocet pesniciek v playliste je :2147483647\nNedostatok pamate!\n", {}},
+      {"a count far larger than the songs present", druh::subor, "3000\nA\nB\n1\n", 0, hlavicka(3000), {}},
+      {"NUL bytes and bytes over 127 in names", druh::subor, bajty("2\nA\0B\n\xE9\xFF\x80\n61\n\0\n\x01\n0\n"), 0,
+       hlavicka(2), {blok(bajty("A\0B"), "\xE9\xFF\x80", "1:1"), blok(bajty("\0"), "\x01", "0:0")}},
+      {"a single line of 1 MiB", druh::subor, "2\n" + mib + "\nB\n5\nC\n" + mib + "\n6\n", 0, hlavicka(2),
+       {blok(std::string(34, 'x'), "B", "0:5"), blok("C", std::string(34, 'x'), "0:6")}},
+      {"lone CRs as line ends: the count line is the whole file", druh::subor, "2\rA\rB\r1\rC\rD\r2\r", 0,
+       hlavicka(2), prazdne_bloky(2)},
+      {"CR LF line ends", druh::subor, "2\r\nA\r\nB\r\n1\r\nC\r\nD\r\n2\r\n", 0, hlavicka(2),
+       {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
+      {"a last length with no line end", druh::subor, "2\nA\nB\n1\nC\nD\n2", 0, hlavicka(2),
+       {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
+      {"a length past 32 bits empties the rest", druh::subor, "2\nA\nB\n99999999999\nC\nD\n2\n", 0, hlavicka(2),
+       {blok("", "", "0:0"), blok("A", "B", "0:0")}},
+      {"random bytes", druh::subor, nahodne_bajty(65536, 7), 1, kNeplatny, {}},
+  };
+  p[9].bloky = prazdne_bloky(2999);
+  p[9].bloky.push_back(blok("A", "B", "0:1"));
+  for (pripad& r : p) std::sort(r.bloky.begin(), r.bloky.end());
+  return p;
+}
+
+TEST(ZlyVstup, EndsWithAListingOrAMessageAndLeavesTheFileAlone) {
+  for (const pripad& p : pripady()) {
+    SCOPED_TRACE(p.preco);
+    docasny_priecinok priecinok;
+    if (p.co == druh::subor) priecinok.zapis("playlist.txt", p.obsah);
+    if (p.co == druh::priecinok) fs::create_directory(priecinok.cesta() / "playlist.txt");
+
+    const beh vysledok = spusti_program(priecinok.cesta());
+    EXPECT_EQ(vysledok.status, p.status);
+    EXPECT_EQ(vysledok.chyby, "");
+    const listing l = rozdel(bez_cr(vysledok.vystup));
+    EXPECT_EQ(l.hlavicka, p.hlavicka);
+    EXPECT_TRUE(l.bloky == p.bloky) << "the songs listed differ from those expected";
+
+    if (p.co == druh::subor) {
+      EXPECT_EQ(priecinok.precitaj("playlist.txt"), p.obsah);
+    }
+    if (p.co == druh::priecinok) {
+      EXPECT_TRUE(fs::is_directory(priecinok.cesta() / "playlist.txt"));
+    }
+  }
+}
+
+TEST(ZlyVstup, RandomBytesAfterAValidCountAreReadAsNames) {
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    docasny_priecinok priecinok;
+    const std::string obsah = "40\n" + nahodne_bajty(4096, seed);
+    priecinok.zapis("playlist.txt", obsah);
+    const beh vysledok = spusti_program(priecinok.cesta());
+    EXPECT_EQ(vysledok.status, 0);
+    // Names hold no line end, so the listing keeps its shape: three lines, then four per song.
+    const std::string text = vysledok.vystup;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 4 * 40);
+    EXPECT_EQ(text.rfind(hlavicka(40), 0), 0u);
+    EXPECT_EQ(priecinok.precitaj("playlist.txt"), obsah);
+  }
+}
+
+#ifndef _WIN32
+TEST(ZlyVstup, AHugeCountFailsWithoutTouchingMuchMemory) {
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", "2147483647\nA\nB\n1\n");
+  const beh vysledok = spusti_program(priecinok.cesta());
+  EXPECT_EQ(vysledok.status, 1);
+  EXPECT_EQ(vysledok.vystup, "pocet pesniciek v playliste je :2147483647\nNedostatok pamate!\n");
+  rusage spotreba{};
+  getrusage(RUSAGE_CHILDREN, &spotreba);
+  // The largest of this process's children so far, in KiB; the songs would have taken over 150 GiB.
+  EXPECT_LT(spotreba.ru_maxrss, 512 * 1024);
+}
+
+TEST(ZlyVstup, LostOutputIsAFailure) {
+  struct vystup {
+    const char* presmerovanie;
+    const char* preco;
+  };
+  const vystup pripady[] = {
+      {"> /dev/full", "a full device"},
+      {">&-", "a closed standard output"},
+  };
+  const std::string obsah = "1\nA\nB\n1\n";
+  for (const vystup& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", obsah);
+    const beh vysledok = spusti_program(priecinok.cesta(), "", p.presmerovanie);
+    EXPECT_EQ(vysledok.status, 1);
+    EXPECT_EQ(vysledok.chyby, "Zapis na standardny vystup zlyhal!\n");
+    EXPECT_EQ(priecinok.precitaj("playlist.txt"), obsah);
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace nahodny_playlist::test
