@@ -8,6 +8,7 @@ seconds="${1:-60}"
 
 cmake --workflow --preset fuzz
 mkdir -p build/fuzz/corpus
-cd build/fuzz
-./reader_fuzz -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 corpus ../../fuzz/corpus ../../fuzz/regresie
+seeds=(fuzz/corpus)
+[ -d fuzz/regresie ] && seeds+=(fuzz/regresie)
+build/fuzz/reader_fuzz -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus "${seeds[@]}"

@@ -129,6 +129,7 @@ TEST(ZlyVstup, EndsWithAListingOrAMessageAndLeavesTheFileAlone) {
     const beh vysledok = spusti_program(priecinok.cesta());
     EXPECT_EQ(vysledok.status, p.status);
     EXPECT_EQ(vysledok.chyby, "");
+    EXPECT_EQ(vysledok.pauza, kPauzaBezTerminalu);
     const listing l = rozdel(bez_cr(vysledok.vystup));
     EXPECT_EQ(l.hlavicka, p.hlavicka);
     EXPECT_TRUE(l.bloky == p.bloky) << "the songs listed differ from those expected";
@@ -151,7 +152,7 @@ TEST(ZlyVstup, RandomBytesAfterAValidCountAreReadAsNames) {
     const beh vysledok = spusti_program(priecinok.cesta());
     EXPECT_EQ(vysledok.status, 0);
     // Names hold no line end, so the listing keeps its shape: three lines, then four per song.
-    const std::string text = vysledok.vystup;
+    const std::string text = bez_cr(vysledok.vystup);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 4 * 40);
     EXPECT_EQ(text.rfind(hlavicka(40), 0), 0u);
     EXPECT_EQ(priecinok.precitaj("playlist.txt"), obsah);

@@ -1,4 +1,5 @@
 // The built program, run in a temporary folder with a real playlist.txt.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -37,7 +38,35 @@ TEST(Program, ListsTheExampleInTheGeneratorsOrder) {
   EXPECT_EQ(vysledok.status, 0);
   EXPECT_EQ(bez_cr(vysledok.vystup), ocakavane);
   EXPECT_EQ(vysledok.chyby, "");
+  EXPECT_EQ(vysledok.pauza, kPauzaBezTerminalu) << "the pause comes after the listing";
   EXPECT_EQ(priecinok.precitaj("playlist.txt"), kPriklad) << "the file is only read";
+}
+
+TEST(Program, ListsALongPlaylistWholeEachSongOnce) {
+  // More songs than a 15-bit rand can draw in one call: every index must still come up.
+  constexpr int kPocet = 40000;
+  std::string obsah = std::to_string(kPocet) + "\n";
+  for (int k = 0; k < kPocet; ++k) {
+    const std::string cislo = std::to_string(k);
+    obsah.append("I").append(cislo).append("\nP\n").append(cislo).append("\n");
+  }
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", obsah);
+  const beh vysledok = spusti_program(priecinok.cesta());
+  ASSERT_EQ(vysledok.status, 0);
+
+  const std::string text = bez_cr(vysledok.vystup);
+  const std::string hlavicka = "pocet pesniciek v playliste je :40000\n\nNahodny playlist\n";
+  ASSERT_EQ(text.rfind(hlavicka, 0), 0u);
+  std::vector<int> videne(kPocet, 0);
+  std::size_t riadky = 0;
+  const std::string znacka = "meno interpreta: I";
+  for (std::size_t k = text.find(znacka); k != std::string::npos; k = text.find(znacka, k + 1)) {
+    ++videne.at(static_cast<std::size_t>(std::stoi(text.substr(k + znacka.size()))));
+  }
+  for (const char c : text) riadky += c == '\n';
+  EXPECT_EQ(riadky, 3u + 4u * kPocet);
+  EXPECT_EQ(std::count(videne.begin(), videne.end(), 1), kPocet) << "each song exactly once";
 }
 
 TEST(Program, SameOrderOnEveryRunAndArgumentsChangeNothing) {

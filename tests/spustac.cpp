@@ -24,7 +24,10 @@ namespace {
 
 std::string v_uvodzovkach(const fs::path& cesta) {
 #ifdef _WIN32
-  return "\"" + cesta.string() + "\"";
+  std::string text = "\"";
+  text += fs::path(cesta).make_preferred().string();
+  text += '"';
+  return text;
 #else
   // Single quotes take everything literally but a single quote itself.
   std::string text = "'";
@@ -43,6 +46,24 @@ int status_z(int navrat) {
   return WEXITSTATUS(navrat);
 #endif
 }
+
+#ifdef _WIN32
+// What the command interpreter's pause writes when a line end answers it, as the program's pause does.
+const std::string& vyzva_pauzy() {
+  static const std::string vyzva = [] {
+    const fs::path subor = fs::temp_directory_path() / ("nahodny_playlist_pauza_" + std::to_string(NP_GETPID()));
+    std::string riadok = "\"echo.| cmd /c pause > ";
+    riadok += v_uvodzovkach(subor);
+    riadok += '"';
+    static_cast<void>(std::system(riadok.c_str()));
+    std::string text = precitaj_subor(subor);
+    std::error_code chyba;
+    fs::remove(subor, chyba);
+    return text;
+  }();
+  return vyzva;
+}
+#endif
 
 }  // namespace
 
@@ -78,12 +99,15 @@ beh spusti_program(const fs::path& priecinok, const std::string& argumenty, cons
   const fs::path vystup = fs::path(zaklad).concat("out.txt");
   const fs::path chyby = fs::path(zaklad).concat("err.txt");
 #ifdef _WIN32
-  const std::string prikaz = "cd /d " + v_uvodzovkach(priecinok) + " && " + v_uvodzovkach(NP_PROGRAM) + " " +
-                             argumenty + " < nul " +
+  const std::string prikaz = "cd /d " + v_uvodzovkach(priecinok) + " && echo.| " + v_uvodzovkach(NP_PROGRAM) +
+                             " " + argumenty + " " +
                              (presmerovanie.empty() ? "> " + v_uvodzovkach(vystup) : presmerovanie) + " 2> " +
                              v_uvodzovkach(chyby);
   // cmd.exe strips the outer quotes of a line that starts with one.
-  const int navrat = std::system(("\"" + prikaz + "\"").c_str());
+  std::string riadok = "\"";
+  riadok += prikaz;
+  riadok += '"';
+  const int navrat = std::system(riadok.c_str());
 #else
   const std::string prikaz = "cd " + v_uvodzovkach(priecinok) + " && exec " + v_uvodzovkach(NP_PROGRAM) + " " +
                              argumenty + " < /dev/null " +
@@ -95,6 +119,13 @@ beh spusti_program(const fs::path& priecinok, const std::string& argumenty, cons
   vysledok.status = status_z(navrat);
   if (presmerovanie.empty()) vysledok.vystup = precitaj_subor(vystup);
   vysledok.chyby = precitaj_subor(chyby);
+#ifdef _WIN32
+  const std::string& vyzva = vyzva_pauzy();
+  if (!vyzva.empty() && vysledok.vystup.ends_with(vyzva)) {
+    vysledok.vystup.resize(vysledok.vystup.size() - vyzva.size());
+    vysledok.pauza = true;
+  }
+#endif
   std::error_code chyba;
   fs::remove(vystup, chyba);
   fs::remove(chyby, chyba);
