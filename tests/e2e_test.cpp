@@ -1,5 +1,6 @@
 // The built program, run in a temporary folder with a real playlist.txt.
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -62,7 +63,9 @@ TEST(Program, ListsALongPlaylistWholeEachSongOnce) {
   std::size_t riadky = 0;
   const std::string znacka = "meno interpreta: I";
   for (std::size_t k = text.find(znacka); k != std::string::npos; k = text.find(znacka, k + 1)) {
-    ++videne.at(static_cast<std::size_t>(std::stoi(text.substr(k + znacka.size()))));
+    int index = -1;
+    std::from_chars(text.data() + k + znacka.size(), text.data() + text.size(), index);
+    ++videne.at(static_cast<std::size_t>(index));
   }
   for (const char c : text) riadky += c == '\n';
   EXPECT_EQ(riadky, 3u + 4u * kPocet);
