@@ -69,7 +69,8 @@ std::string read_name(std::istream& in) {
     return {};
   }
   // Room for one byte more than a name keeps (and the terminator), so that a line of exactly kMaxDlzkaMena
-  // bytes ended by CR LF can be told from a longer one. getline takes the LF but does not store it.
+  // bytes ended by CR LF reads whole. getline takes the LF but does not store it; it fails when it has
+  // filled the buffer and the next byte is still no LF.
   char buf[kMaxDlzkaMena + 2];
   in.getline(buf, sizeof buf);
   const auto prijate = static_cast<std::size_t>(in.gcount());
@@ -85,15 +86,10 @@ std::string read_name(std::istream& in) {
     if (dlzka > 0 && buf[dlzka - 1] == '\r') --dlzka;
     return std::string(buf, std::min(dlzka, kMaxDlzkaMena));
   }
-  // getline filled the buffer before any LF: the line holds more than kMaxDlzkaMena bytes, unless its last
-  // stored byte is the CR of a CR LF.
+  // getline filled the buffer and the next byte is no LF: the line is too long. The rest of it goes, and the
+  // next read starts on the next line.
   in.clear(in.rdstate() & ~std::ios::failbit);
-  if (buf[kMaxDlzkaMena] == '\r' && in.peek() == '\n') {
-    in.get();
-  } else {
-    // Too long: the rest of the line goes and the next read starts on the next line.
-    skip_line(in);
-  }
+  skip_line(in);
   return std::string(buf, kMaxDlzkaMena);
 }
 
