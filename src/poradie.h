@@ -8,7 +8,7 @@
 
 namespace nahodny_playlist {
 
-// A source of pseudo-random numbers: every call of `dalsie` returns a value from 0 to `max`.
+// A source of pseudo-random numbers: every call of `dalsie` returns a value from 0 to `max` (`max` >= 1).
 // The program uses std::rand and RAND_MAX, never seeded, so a file gives the same order on every run.
 struct zdroj_nahody {
   std::function<int()> dalsie;
