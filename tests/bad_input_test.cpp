@@ -39,11 +39,6 @@ std::string nahodne_bajty(std::size_t kolko, std::uint32_t stav) {
   return text;
 }
 
-std::string bez_cr(std::string text) {
-  std::erase(text, '\r');
-  return text;
-}
-
 struct listing {
   std::string hlavicka;           // everything before the first song
   std::vector<std::string> bloky;  // each song's four lines, sorted: the order is random

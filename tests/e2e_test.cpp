@@ -15,12 +15,6 @@ namespace {
 
 const std::string kPriklad = precitaj_subor(NP_TEST_DATA "/priklad.txt");
 
-// The runtime may write a newline as CR LF; the text compared is the same either way.
-std::string bez_cr(std::string text) {
-  std::erase(text, '\r');
-  return text;
-}
-
 TEST(Program, ListsTheExampleInTheGeneratorsOrder) {
   // The program never seeds rand; srand(1) puts this process's generator into that same starting state.
   std::srand(1);

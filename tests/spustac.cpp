@@ -88,6 +88,11 @@ void docasny_priecinok::zapis(const std::string& nazov, const std::string& obsah
 
 std::string docasny_priecinok::precitaj(const std::string& nazov) const { return precitaj_subor(cesta_ / nazov); }
 
+std::string bez_cr(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
 std::string precitaj_subor(const fs::path& cesta) {
   std::ifstream subor(cesta, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(subor), std::istreambuf_iterator<char>());

@@ -48,6 +48,9 @@ inline constexpr bool kPauzaBezTerminalu = false;
 beh spusti_program(const std::filesystem::path& priecinok, const std::string& argumenty = "",
                    const std::string& presmerovanie = "");
 
+// `text` without its CRs: the Windows runtime writes a newline as CR LF, and the text compared is the same.
+std::string bez_cr(std::string text);
+
 // The bytes of a file anywhere.
 std::string precitaj_subor(const std::filesystem::path& cesta);
 
