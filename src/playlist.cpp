@@ -51,9 +51,7 @@ void playlist::nastav_trc() {
   }
 }
 
-void playlist::vytvor_nahodne_poradie(const zdroj_nahody& zdroj) {
-  poradie = nahodne_poradie(pocet, zdroj);
-}
+void playlist::vytvor_nahodne_poradie(const zdroj_nahody& zdroj) { poradie = nahodne_poradie(pocet, zdroj); }
 
 void playlist::vypis_playlist(std::ostream& out) const {
   out << "\nNahodny playlist\n";
@@ -62,9 +60,7 @@ void playlist::vypis_playlist(std::ostream& out) const {
   // the track, then, once it has arrived, the names it points to.
   constexpr std::size_t kDopredu = 16;
   const std::size_t n = poradie.size();
-  auto skladba = [&](std::size_t k) -> const track& {
-    return pesnicky[static_cast<std::size_t>(poradie[k])];
-  };
+  auto skladba = [&](std::size_t k) -> const track& { return pesnicky[static_cast<std::size_t>(poradie[k])]; };
   for (std::size_t k = 0; k < n; ++k) {
     if (k + kDopredu < n) predcitaj(&skladba(k + kDopredu));
     if (k + kDopredu / 2 < n) {

@@ -30,8 +30,8 @@ void track::vypis_udaje(std::ostream& out) const {
   static constexpr std::string_view kPesnicka = "\nmeno pesnicky: ";
   static constexpr std::string_view kDlzka = "\ndlzka skladby: ";
   // The whole record goes out in one write, from the stack unless the names are unusually long.
-  const std::size_t najviac = kInterpret.size() + meno_interpreta.size() + kPesnicka.size() +
-                              meno_pesnicky.size() + kDlzka.size() + kMaxDlzkaTextu + 2;
+  const std::size_t najviac = kInterpret.size() + meno_interpreta.size() + kPesnicka.size() + meno_pesnicky.size() +
+                              kDlzka.size() + kMaxDlzkaTextu + 2;
   char zasobnik[256];
   std::string velky;
   char* zaciatok = zasobnik;

@@ -27,7 +27,9 @@ std::string blok(const std::string& interpret, const std::string& pesnicka, cons
   return "meno interpreta: " + interpret + "\nmeno pesnicky: " + pesnicka + "\ndlzka skladby: " + dlzka + "\n\n";
 }
 
-std::vector<std::string> prazdne_bloky(std::size_t kolko) { return std::vector<std::string>(kolko, blok("", "", "0:0")); }
+std::vector<std::string> prazdne_bloky(std::size_t kolko) {
+  return std::vector<std::string>(kolko, blok("", "", "0:0"));
+}
 
 // The bytes of a file that is no text at all, the same on every run.
 std::string nahodne_bajty(std::size_t kolko, std::uint32_t stav) {
@@ -40,7 +42,7 @@ std::string nahodne_bajty(std::size_t kolko, std::uint32_t stav) {
 }
 
 struct listing {
-  std::string hlavicka;           // everything before the first song
+  std::string hlavicka;            // everything before the first song
   std::vector<std::string> bloky;  // each song's four lines, sorted: the order is random
 };
 
@@ -54,7 +56,8 @@ listing rozdel(const std::string& vystup) {
   }
   std::size_t k = 0;
   for (; k < riadky.size() && riadky[k].rfind("meno interpreta: ", 0) != 0; ++k) vysledok.hlavicka += riadky[k];
-  for (; k + 4 <= riadky.size(); k += 4) vysledok.bloky.push_back(riadky[k] + riadky[k + 1] + riadky[k + 2] + riadky[k + 3]);
+  for (; k + 4 <= riadky.size(); k += 4)
+    vysledok.bloky.push_back(riadky[k] + riadky[k + 1] + riadky[k + 2] + riadky[k + 3]);
   for (; k < riadky.size(); ++k) vysledok.bloky.push_back(riadky[k]);  // a stray tail shows up as a wrong block
   if (zaciatok < vystup.size()) vysledok.bloky.push_back(vystup.substr(zaciatok));
   std::sort(vysledok.bloky.begin(), vysledok.bloky.end());
@@ -89,22 +92,50 @@ std::vector<pripad> pripady() {
       {"a negative count", druh::subor, "-1\nA\nB\n1\n", 1, kNeplatny, {}},
       {"a count one past 32 bits", druh::subor, "2147483648\nA\nB\n1\n", 1, kNeplatny, {}},
       {"a count far past 32 bits", druh::subor, "99999999999\n", 1, kNeplatny, {}},
-      {"a count followed by text", druh::subor, "2 songs\nA\nB\n1\nC\nD\n2\n", 0, hlavicka(2),
+      {"a count followed by text",
+       druh::subor,
+       "2 songs\nA\nB\n1\nC\nD\n2\n",
+       0,
+       hlavicka(2),
        {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
-      {"a count no memory holds, in a tiny file", druh::subor, "2147483647\nA\nB\n1\n", 1,
-       "pocet pesniciek v playliste je :2147483647\nNedostatok pamate!\n", {}},
+      {"a count no memory holds, in a tiny file",
+       druh::subor,
+       "2147483647\nA\nB\n1\n",
+       1,
+       "pocet pesniciek v playliste je :2147483647\nNedostatok pamate!\n",
+       {}},
       {"a count far larger than the songs present", druh::subor, "3000\nA\nB\n1\n", 0, hlavicka(3000), {}},
-      {"NUL bytes and bytes over 127 in names", druh::subor, bajty("2\nA\0B\n\xE9\xFF\x80\n61\n\0\n\x01\n0\n"), 0,
-       hlavicka(2), {blok(bajty("A\0B"), "\xE9\xFF\x80", "1:1"), blok(bajty("\0"), "\x01", "0:0")}},
-      {"a single line of 1 MiB", druh::subor, "2\n" + mib + "\nB\n5\nC\n" + mib + "\n6\n", 0, hlavicka(2),
+      {"NUL bytes and bytes over 127 in names",
+       druh::subor,
+       bajty("2\nA\0B\n\xE9\xFF\x80\n61\n\0\n\x01\n0\n"),
+       0,
+       hlavicka(2),
+       {blok(bajty("A\0B"), "\xE9\xFF\x80", "1:1"), blok(bajty("\0"), "\x01", "0:0")}},
+      {"a single line of 1 MiB",
+       druh::subor,
+       "2\n" + mib + "\nB\n5\nC\n" + mib + "\n6\n",
+       0,
+       hlavicka(2),
        {blok(std::string(34, 'x'), "B", "0:5"), blok("C", std::string(34, 'x'), "0:6")}},
-      {"lone CRs as line ends: the count line is the whole file", druh::subor, "2\rA\rB\r1\rC\rD\r2\r", 0,
-       hlavicka(2), prazdne_bloky(2)},
-      {"CR LF line ends", druh::subor, "2\r\nA\r\nB\r\n1\r\nC\r\nD\r\n2\r\n", 0, hlavicka(2),
+      {"lone CRs as line ends: the count line is the whole file", druh::subor, "2\rA\rB\r1\rC\rD\r2\r", 0, hlavicka(2),
+       prazdne_bloky(2)},
+      {"CR LF line ends",
+       druh::subor,
+       "2\r\nA\r\nB\r\n1\r\nC\r\nD\r\n2\r\n",
+       0,
+       hlavicka(2),
        {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
-      {"a last length with no line end", druh::subor, "2\nA\nB\n1\nC\nD\n2", 0, hlavicka(2),
+      {"a last length with no line end",
+       druh::subor,
+       "2\nA\nB\n1\nC\nD\n2",
+       0,
+       hlavicka(2),
        {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
-      {"a length past 32 bits empties the rest", druh::subor, "2\nA\nB\n99999999999\nC\nD\n2\n", 0, hlavicka(2),
+      {"a length past 32 bits empties the rest",
+       druh::subor,
+       "2\nA\nB\n99999999999\nC\nD\n2\n",
+       0,
+       hlavicka(2),
        {blok("", "", "0:0"), blok("A", "B", "0:0")}},
       {"random bytes", druh::subor, nahodne_bajty(65536, 7), 1, kNeplatny, {}},
   };

@@ -53,8 +53,16 @@ TEST(NahodnePoradie, SameOrderDrawForDrawAsTheScan) {
     lcg15 druhy;
     int tahy_rychle = 0;
     int tahy_skenom = 0;
-    const zdroj_nahody rychly{[&] { ++tahy_rychle; return prvy(); }, 0x7fff};
-    const zdroj_nahody skenom{[&] { ++tahy_skenom; return druhy(); }, 0x7fff};
+    const zdroj_nahody rychly{[&] {
+                                ++tahy_rychle;
+                                return prvy();
+                              },
+                              0x7fff};
+    const zdroj_nahody skenom{[&] {
+                                ++tahy_skenom;
+                                return druhy();
+                              },
+                              0x7fff};
     EXPECT_EQ(nahodne_poradie(pocet, rychly), poradie_skenovanim(pocet, skenom));
     EXPECT_EQ(tahy_rychle, tahy_skenom) << "the same number of draws";
   }
@@ -83,7 +91,11 @@ TEST(NahodnePoradie, IsAPermutation) {
 
 TEST(NahodnePoradie, CountsOfZeroAndOne) {
   int tahy = 0;
-  const zdroj_nahody zdroj{[&] { ++tahy; return 12345; }, 0x7fff};
+  const zdroj_nahody zdroj{[&] {
+                             ++tahy;
+                             return 12345;
+                           },
+                           0x7fff};
   EXPECT_TRUE(nahodne_poradie(0, zdroj).empty());
   EXPECT_EQ(tahy, 0) << "a count of 0 draws nothing";
   EXPECT_EQ(nahodne_poradie(1, zdroj), std::vector<std::int32_t>{0});
@@ -104,7 +116,9 @@ TEST(Vytiahni, CombinesDrawsOnlyWhenOneCannotCoverTheCount) {
       {11, {4, 2}, 42 % 11, "one past max + 1 takes two draws, the first most significant"},
       {100, {4, 2}, 42, "two digits cover up to 100"},
       {101, {1, 2, 3}, 123 % 101, "three digits past 100"},
-      {2147483647, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, static_cast<std::int32_t>(9999999999 % 2147483647),
+      {2147483647,
+       {9, 9, 9, 9, 9, 9, 9, 9, 9, 9},
+       static_cast<std::int32_t>(9999999999 % 2147483647),
        "the largest count"},
   };
   for (const pripad& p : pripady) {

@@ -22,8 +22,8 @@ bool operator==(const skladba& a, const skladba& b) {
 }
 
 void PrintTo(const skladba& s, std::ostream* os) {
-  *os << '{' << testing::PrintToString(s.interpret) << ", " << testing::PrintToString(s.pesnicka) << ", "
-      << s.dlzka << '}';
+  *os << '{' << testing::PrintToString(s.interpret) << ", " << testing::PrintToString(s.pesnicka) << ", " << s.dlzka
+      << '}';
 }
 
 // Reads a whole playlist file the way the program does.
@@ -70,29 +70,34 @@ TEST(NacitanieSuboru, TracksFromFileContents) {
       {"1\nA\nB\n+60\n", {{"A", "B", 60}}, "a plus sign is allowed"},
       {"1\nA\nB\n2147483647\n", {{"A", "B", 2147483647}}, "the largest length"},
       {"2\nA\nB\n1\nC\nD\n2", {{"A", "B", 1}, {"C", "D", 2}}, "a last length with no line end"},
-      {"\n\n  \n2\nA\nB\n\n\n 1\nC\nD\n2\n", {{"A", "B", 1}, {"C", "D", 2}},
+      {"\n\n  \n2\nA\nB\n\n\n 1\nC\nD\n2\n",
+       {{"A", "B", 1}, {"C", "D", 2}},
        "empty lines before the count and before a length are skipped"},
-      {"2\n" + k34 + "\n" + k34 + "\n1\nC\nD\n2\n", {{k34, k34, 1}, {"C", "D", 2}},
+      {"2\n" + k34 + "\n" + k34 + "\n1\nC\nD\n2\n",
+       {{k34, k34, 1}, {"C", "D", 2}},
        "names of exactly 34 bytes read whole"},
-      {"2\r\n" + k34 + "\r\n" + k34 + "\r\n1\r\nC\r\nD\r\n2\r\n", {{k34, k34, 1}, {"C", "D", 2}},
+      {"2\r\n" + k34 + "\r\n" + k34 + "\r\n1\r\nC\r\nD\r\n2\r\n",
+       {{k34, k34, 1}, {"C", "D", 2}},
        "names of exactly 34 bytes before CR LF read whole"},
-      {"2\n" + k34 + "yz\n" + k34 + "\r\r\n1\nC\nD\n2\n", {{k34, k34, 1}, {"C", "D", 2}},
+      {"2\n" + k34 + "yz\n" + k34 + "\r\r\n1\nC\nD\n2\n",
+       {{k34, k34, 1}, {"C", "D", 2}},
        "longer names keep 34 bytes and the rest of the line goes; later songs read normally"},
-      {"2 \nA\nB\n1\nC\nD\n2\n", {{"A", "B", 1}, {"C", "D", 2}},
-       "a blank after the count does not shift the songs"},
-      {"2\nA\nB\n185 s\nC\nD\n60\t\r\nE\n", {{"A", "B", 185}, {"C", "D", 60}},
+      {"2 \nA\nB\n1\nC\nD\n2\n", {{"A", "B", 1}, {"C", "D", 2}}, "a blank after the count does not shift the songs"},
+      {"2\nA\nB\n185 s\nC\nD\n60\t\r\nE\n",
+       {{"A", "B", 185}, {"C", "D", 60}},
        "text after a length's digits is part of its line"},
       {"2\nA\nB\n1e5\nC\nD\n0x10\n", {{"A", "B", 1}, {"C", "D", 0}}, "a number stops at the first non-digit"},
-      {"3\n\nA\nB\nC\nD\n2\nE\nF\n3\n", {{"", "A", 0}, kPrazdna, kPrazdna},
+      {"3\n\nA\nB\nC\nD\n2\nE\nF\n3\n",
+       {{"", "A", 0}, kPrazdna, kPrazdna},
        "an empty line for a name moves the next name up and fails the length: the rest is empty"},
       {"2\nA\nB\nlong\nC\nD\n2\n", {{"A", "B", 0}, kPrazdna}, "a length with no number fails the rest"},
-      {"2\nA\nB\n99999999999\nC\nD\n2\n", {{"A", "B", 0}, kPrazdna},
+      {"2\nA\nB\n99999999999\nC\nD\n2\n",
+       {{"A", "B", 0}, kPrazdna},
        "a length that does not fit in 32 bits fails the rest"},
       {"2\nA\nB\n-\nC\nD\n2\n", {{"A", "B", 0}, kPrazdna}, "a sign with no digits fails the rest"},
       {"1\nA\rB\nC\r\n1\n", {{"A\rB", "C", 1}}, "a lone CR is an ordinary byte"},
       {"2\rA\rB\r1\rC\rD\r2\r", {kPrazdna, kPrazdna}, "lone CRs end no line: the count line is the whole file"},
-      {bajty("1\nA\0B\n\xE9\xFF\n1\n"), {{bajty("A\0B"), "\xE9\xFF", 1}},
-       "NUL bytes and bytes over 127 are kept"},
+      {bajty("1\nA\0B\n\xE9\xFF\n1\n"), {{bajty("A\0B"), "\xE9\xFF", 1}}, "NUL bytes and bytes over 127 are kept"},
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);

@@ -104,20 +104,18 @@ beh spusti_program(const fs::path& priecinok, const std::string& argumenty, cons
   const fs::path vystup = fs::path(zaklad).concat("out.txt");
   const fs::path chyby = fs::path(zaklad).concat("err.txt");
 #ifdef _WIN32
-  const std::string prikaz = "cd /d " + v_uvodzovkach(priecinok) + " && echo.| " + v_uvodzovkach(NP_PROGRAM) +
-                             " " + argumenty + " " +
-                             (presmerovanie.empty() ? "> " + v_uvodzovkach(vystup) : presmerovanie) + " 2> " +
-                             v_uvodzovkach(chyby);
+  const std::string prikaz = "cd /d " + v_uvodzovkach(priecinok) + " && echo.| " + v_uvodzovkach(NP_PROGRAM) + " " +
+                             argumenty + " " + (presmerovanie.empty() ? "> " + v_uvodzovkach(vystup) : presmerovanie) +
+                             " 2> " + v_uvodzovkach(chyby);
   // cmd.exe strips the outer quotes of a line that starts with one.
   std::string riadok = "\"";
   riadok += prikaz;
   riadok += '"';
   const int navrat = std::system(riadok.c_str());
 #else
-  const std::string prikaz = "cd " + v_uvodzovkach(priecinok) + " && exec " + v_uvodzovkach(NP_PROGRAM) + " " +
-                             argumenty + " < /dev/null " +
-                             (presmerovanie.empty() ? "> " + v_uvodzovkach(vystup) : presmerovanie) + " 2> " +
-                             v_uvodzovkach(chyby);
+  const std::string prikaz =
+      "cd " + v_uvodzovkach(priecinok) + " && exec " + v_uvodzovkach(NP_PROGRAM) + " " + argumenty + " < /dev/null " +
+      (presmerovanie.empty() ? "> " + v_uvodzovkach(vystup) : presmerovanie) + " 2> " + v_uvodzovkach(chyby);
   const int navrat = std::system(prikaz.c_str());
 #endif
   beh vysledok;

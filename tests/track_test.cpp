@@ -37,8 +37,8 @@ TEST(DlzkaSkladby, MinutesAndSecondsAsSignedDivision) {
     SCOPED_TRACE(p.preco);
     track skladba;
     skladba.nastav_data("A", "B", p.sekundy);
-    EXPECT_EQ(vypis(skladba), "meno interpreta: A\nmeno pesnicky: B\ndlzka skladby: " + std::string(p.ocakavane) +
-                                  "\n\n");
+    EXPECT_EQ(vypis(skladba),
+              "meno interpreta: A\nmeno pesnicky: B\ndlzka skladby: " + std::string(p.ocakavane) + "\n\n");
   }
 }
 
@@ -68,8 +68,8 @@ TEST(VypisUdaje, NamesGoOutByteForByte) {
     SCOPED_TRACE(p.preco);
     track skladba;
     skladba.nastav_data(p.interpret, p.pesnicka, 59);
-    EXPECT_EQ(vypis(skladba), "meno interpreta: " + p.interpret + "\nmeno pesnicky: " + p.pesnicka +
-                                  "\ndlzka skladby: 0:59\n\n");
+    EXPECT_EQ(vypis(skladba),
+              "meno interpreta: " + p.interpret + "\nmeno pesnicky: " + p.pesnicka + "\ndlzka skladby: 0:59\n\n");
   }
 }
 
@@ -78,8 +78,8 @@ TEST(VypisUdaje, LongNamesAreWrittenWhole) {
   const std::string dlhe(1000, 'n');
   track skladba;
   skladba.nastav_data(dlhe, dlhe + "!", -2147483647 - 1);
-  EXPECT_EQ(vypis(skladba), "meno interpreta: " + dlhe + "\nmeno pesnicky: " + dlhe +
-                                "!\ndlzka skladby: -35791394:-8\n\n");
+  EXPECT_EQ(vypis(skladba),
+            "meno interpreta: " + dlhe + "\nmeno pesnicky: " + dlhe + "!\ndlzka skladby: -35791394:-8\n\n");
 }
 
 TEST(VypisUdaje, DefaultTrackIsEmptyWithZeroLength) {
