@@ -13,7 +13,7 @@ int main() {
 
   std::ifstream subor;
   const bool otvoreny = np::platform::otvor_subor(subor, np::kNazovSuboru);
-  const np::zdroj_nahody zdroj{std::rand, RAND_MAX};
+  const np::zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX};
   int status = np::spusti(otvoreny ? &subor : nullptr, std::cout, zdroj);
 
   if (!np::platform::dokonci_vystup()) {

@@ -12,7 +12,7 @@ namespace nahodny_playlist {
 
 bool citaj_pocet(std::istream& subor, std::int32_t& pocet) {
   std::int32_t hodnota = 0;
-  if (!read_number(subor, hodnota) || hodnota < 0) return false;
+  if (!citaj_cislo(subor, hodnota) || hodnota < 0) return false;
   pocet = hodnota;
   return true;
 }
@@ -43,10 +43,10 @@ playlist::playlist(std::istream& subor_, std::int32_t pocet_)
 
 void playlist::nastav_trc() {
   for (track& pesnicka : std::span(pesnicky.get(), static_cast<std::size_t>(pocet))) {
-    std::string interpret = read_name(subor);
-    std::string nazov = read_name(subor);
+    std::string interpret = citaj_meno(subor);
+    std::string nazov = citaj_meno(subor);
     std::int32_t dlzka = 0;
-    read_number(subor, dlzka);
+    citaj_cislo(subor, dlzka);
     pesnicka.nastav_data(std::move(interpret), std::move(nazov), dlzka);
   }
 }

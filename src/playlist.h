@@ -35,7 +35,7 @@ class playlist {
 
   std::int32_t pocet_pesniciek() const { return pocet; }
   std::span<const track> skladby() const { return {pesnicky.get(), static_cast<std::size_t>(pocet)}; }
-  const std::vector<std::int32_t>& play_order() const { return poradie; }
+  const std::vector<std::int32_t>& poradie_prehravania() const { return poradie; }
 
  private:
   std::istream& subor;

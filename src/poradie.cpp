@@ -1,11 +1,18 @@
 #include "poradie.h"
 
 #include <cstddef>
+#include <stdexcept>
+#include <utility>
 
 namespace nahodny_playlist {
 
+zdroj_nahody::zdroj_nahody(std::function<int()> dalsie, int max) : dalsie_(std::move(dalsie)), max_(max) {
+  if (!dalsie_) throw std::invalid_argument("zdroj_nahody: no generator");
+  if (max_ < 1) throw std::invalid_argument("zdroj_nahody: the largest value must be at least 1");
+}
+
 std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj) {
-  const std::uint64_t zaklad = static_cast<std::uint64_t>(zdroj.max) + 1;
+  const std::uint64_t zaklad = static_cast<std::uint64_t>(zdroj.max()) + 1;
   const std::uint64_t n = static_cast<std::uint64_t>(pocet);
   // rozsah < n <= 2^31 before each step and zaklad <= 2^31, so nothing here overflows 64 bits.
   std::uint64_t hodnota = static_cast<std::uint64_t>(zdroj.dalsie());

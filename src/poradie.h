@@ -8,16 +8,25 @@
 
 namespace nahodny_playlist {
 
-// A source of pseudo-random numbers: every call of `dalsie` returns a value from 0 to `max` (`max` >= 1).
-// The program uses std::rand and RAND_MAX, never seeded, so a file gives the same order on every run.
-struct zdroj_nahody {
-  std::function<int()> dalsie;
-  int max = 0;
+// A source of pseudo-random numbers: every call of `dalsie` returns a value from 0 to `max`. The program
+// passes a callable over std::rand and RAND_MAX, never seeded, so a file gives the same order on every run.
+class zdroj_nahody {
+ public:
+  // Throws std::invalid_argument when `dalsie` is empty or `max` is below 1: a source of a single value could
+  // never complete an order of two songs.
+  zdroj_nahody(std::function<int()> dalsie, int max);
+
+  int dalsie() const { return dalsie_(); }
+  int max() const { return max_; }
+
+ private:
+  std::function<int()> dalsie_;
+  int max_;
 };
 
-// One draw of an index from 0 to `pocet` - 1 (`pocet` > 0). When `pocet` is at most `zdroj.max` + 1 this is
+// One draw of an index from 0 to `pocet` - 1 (`pocet` > 0). When `pocet` is at most `zdroj.max()` + 1 this is
 // exactly one call reduced modulo `pocet`; a larger `pocet` could never be covered by one call, so as many
-// successive calls as it takes are combined into one number (each a digit in base `zdroj.max` + 1, the first
+// successive calls as it takes are combined into one number (each a digit in base `zdroj.max()` + 1, the first
 // the most significant) and that number is reduced modulo `pocet`.
 std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj);
 

@@ -8,87 +8,87 @@ namespace nahodny_playlist {
 
 namespace {
 
-using traits = std::char_traits<char>;
-constexpr int kKoniec = traits::eof();
+using znaky = std::char_traits<char>;
+constexpr int kKoniec = znaky::eof();
 
 // Takes everything up to and including the next line feed; at the end of the input, marks the stream so.
-void skip_line(std::istream& in) { in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
+void preskoc_riadok(std::istream& vstup) { vstup.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
 
-bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool je_medzera(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool je_cislica(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool read_number(std::istream& in, std::int32_t& value) {
-  if (!in.good()) {
-    in.setstate(std::ios::failbit);
+bool citaj_cislo(std::istream& vstup, std::int32_t& hodnota) {
+  if (!vstup.good()) {
+    vstup.setstate(std::ios::failbit);
     return false;
   }
-  std::streambuf& buf = *in.rdbuf();
-  int c = buf.sgetc();
-  while (is_space(c)) {
-    c = buf.snextc();
+  std::streambuf& zdroj = *vstup.rdbuf();
+  int c = zdroj.sgetc();
+  while (je_medzera(c)) {
+    c = zdroj.snextc();
   }
   if (c == kKoniec) {
-    in.setstate(std::ios::eofbit | std::ios::failbit);
+    vstup.setstate(std::ios::eofbit | std::ios::failbit);
     return false;
   }
 
-  const bool negative = c == '-';
+  const bool zaporne = c == '-';
   if (c == '-' || c == '+') {
-    c = buf.snextc();
+    c = zdroj.snextc();
   }
   // The magnitude saturates one past the limit, so any run of digits is taken without overflowing.
-  const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
-  std::int64_t magnitude = 0;
-  bool any_digit = false;
-  while (is_digit(c)) {
-    any_digit = true;
-    if (magnitude <= limit) {
-      magnitude = magnitude * 10 + (c - '0');
+  const std::int64_t hranica = zaporne ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
+  std::int64_t velkost = 0;
+  bool cislica_bola = false;
+  while (je_cislica(c)) {
+    cislica_bola = true;
+    if (velkost <= hranica) {
+      velkost = velkost * 10 + (c - '0');
     }
-    c = buf.snextc();
+    c = zdroj.snextc();
   }
-  if (!any_digit || magnitude > limit) {
-    in.setstate(c == kKoniec ? std::ios::eofbit | std::ios::failbit : std::ios::failbit);
+  if (!cislica_bola || velkost > hranica) {
+    vstup.setstate(c == kKoniec ? std::ios::eofbit | std::ios::failbit : std::ios::failbit);
     return false;
   }
-  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  hodnota = static_cast<std::int32_t>(zaporne ? -velkost : velkost);
 
   // Whatever stands after the digits (a blank, a stray CR, a unit such as "s") belongs to this line.
-  skip_line(in);
+  preskoc_riadok(vstup);
   return true;
 }
 
-std::string read_name(std::istream& in) {
-  if (!in.good()) {
-    in.setstate(std::ios::failbit);
+std::string citaj_meno(std::istream& vstup) {
+  if (!vstup.good()) {
+    vstup.setstate(std::ios::failbit);
     return {};
   }
   // Room for one byte more than a name keeps (and the terminator), so that a line of exactly kMaxDlzkaMena
   // bytes ended by CR LF reads whole. getline takes the LF but does not store it; it fails when it has
   // filled the buffer and the next byte is still no LF.
-  char buf[kMaxDlzkaMena + 2];
-  in.getline(buf, sizeof buf);
-  const auto prijate = static_cast<std::size_t>(in.gcount());
+  char zasobnik[kMaxDlzkaMena + 2];
+  vstup.getline(zasobnik, sizeof zasobnik);
+  const auto prijate = static_cast<std::size_t>(vstup.gcount());
 
-  if (in.eof()) {
+  if (vstup.eof()) {
     // The input ended inside the line: what was read stands, a trailing CR included (no LF follows it).
     // When nothing was read, getline has already marked the stream failed.
-    return std::string(buf, std::min(prijate, kMaxDlzkaMena));
+    return std::string(zasobnik, std::min(prijate, kMaxDlzkaMena));
   }
-  if (!in.fail()) {
+  if (!vstup.fail()) {
     // A whole line: `prijate` counts its LF. A CR right before the LF belongs to the line end.
     std::size_t dlzka = prijate - 1;
-    if (dlzka > 0 && buf[dlzka - 1] == '\r') --dlzka;
-    return std::string(buf, std::min(dlzka, kMaxDlzkaMena));
+    if (dlzka > 0 && zasobnik[dlzka - 1] == '\r') --dlzka;
+    return std::string(zasobnik, std::min(dlzka, kMaxDlzkaMena));
   }
   // getline filled the buffer and the next byte is no LF: the line is too long. The rest of it goes, and the
   // next read starts on the next line.
-  in.clear(in.rdstate() & ~std::ios::failbit);
-  skip_line(in);
-  return std::string(buf, kMaxDlzkaMena);
+  vstup.clear(vstup.rdstate() & ~std::ios::failbit);
+  preskoc_riadok(vstup);
+  return std::string(zasobnik, kMaxDlzkaMena);
 }
 
 }  // namespace nahodny_playlist

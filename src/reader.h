@@ -20,13 +20,13 @@ inline constexpr std::size_t kMaxDlzkaMena = 34;
 // Reads a decimal number: skips white space (empty lines included), takes an optional sign and the digits,
 // then takes and discards the rest of that line through its end. Returns the number, or nothing and leaves
 // the stream failed when no number stands there, the number does not fit in 32 bits, or the stream had
-// already failed or ended; `value` is untouched then.
-bool read_number(std::istream& in, std::int32_t& value);
+// already failed or ended; `hodnota` is untouched then.
+bool citaj_cislo(std::istream& vstup, std::int32_t& hodnota);
 
 // Reads one line and returns it without its line end. Keeps at most kMaxDlzkaMena bytes of a longer line and
 // takes and discards the rest of it. A line cut short by the end of the input is returned as it stands; when
 // there is nothing left to take, returns an empty text and leaves the stream failed.
-std::string read_name(std::istream& in);
+std::string citaj_meno(std::istream& vstup);
 
 }  // namespace nahodny_playlist
 

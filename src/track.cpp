@@ -14,7 +14,7 @@ char* pridaj(char* ciel, std::string_view text) {
   return ciel + text.size();
 }
 
-// The longest "<minutes>:<seconds>" there is: "-35791394:-8".
+// Room for the longest "<minutes>:<seconds>" there is, "-35791393:-59" (13 bytes), with some to spare.
 constexpr std::size_t kMaxDlzkaTextu = 24;
 
 }  // namespace

@@ -18,7 +18,7 @@ const std::string kPriklad = precitaj_subor(NP_TEST_DATA "/priklad.txt");
 TEST(Program, ListsTheExampleInTheGeneratorsOrder) {
   // The program never seeds rand; srand(1) puts this process's generator into that same starting state.
   std::srand(1);
-  const std::vector<std::int32_t> poradie = nahodne_poradie(3, zdroj_nahody{std::rand, RAND_MAX});
+  const std::vector<std::int32_t> poradie = nahodne_poradie(3, zdroj_nahody{[] { return std::rand(); }, RAND_MAX});
   const std::string skladby[] = {
       "meno interpreta: Artist A\nmeno pesnicky: Song A\ndlzka skladby: 3:5\n\n",
       "meno interpreta: Artist B\nmeno pesnicky: Song B\ndlzka skladby: 1:0\n\n",

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <numeric>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,7 +73,7 @@ TEST(NahodnePoradie, SameOrderDrawForDrawAsTheScan) {
 TEST(NahodnePoradie, SameOrderAsTheScanWithTheRuntimeRand) {
   for (const std::int32_t pocet : {3, 50, 777}) {
     SCOPED_TRACE(pocet);
-    const zdroj_nahody zdroj{std::rand, RAND_MAX};
+    const zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX};
     std::srand(7);
     const auto rychle = nahodne_poradie(pocet, zdroj);
     std::srand(7);
@@ -135,6 +137,24 @@ TEST(NahodnePoradie, CompletesCountsBeyondTheSourcesRange) {
   const zdroj_nahody maly{[&] { return generator() & 0xff; }, 0xff};
   const auto poradie = nahodne_poradie(5000, maly);
   EXPECT_TRUE(je_permutacia(poradie));
+}
+
+TEST(ZdrojNahody, RefusesASourceThatCouldNeverCompleteAnOrder) {
+  struct pripad {
+    std::function<int()> dalsie;
+    int max;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {[] { return 0; }, 0, "a largest value of 0 gives one value only"},
+      {[] { return 0; }, -1, "a negative largest value"},
+      {nullptr, 1, "no generator at all"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    EXPECT_THROW(zdroj_nahody(p.dalsie, p.max), std::invalid_argument);
+  }
+  EXPECT_EQ(zdroj_nahody([] { return 1; }, 1).max(), 1) << "two values are enough";
 }
 
 }  // namespace

@@ -136,9 +136,9 @@ TEST(NacitanieSuboru, CountLine) {
 TEST(NacitanieSuboru, AfterFailureEveryReadTakesNothing) {
   std::istringstream subor("x\nA\nB\n");
   std::int32_t cislo = 9;
-  EXPECT_FALSE(read_number(subor, cislo));
-  EXPECT_EQ(read_name(subor), "");
-  EXPECT_FALSE(read_number(subor, cislo));
+  EXPECT_FALSE(citaj_cislo(subor, cislo));
+  EXPECT_EQ(citaj_meno(subor), "");
+  EXPECT_FALSE(citaj_cislo(subor, cislo));
   EXPECT_EQ(cislo, 9);
   EXPECT_TRUE(subor.fail());
 }

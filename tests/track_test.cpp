@@ -32,6 +32,7 @@ TEST(DlzkaSkladby, MinutesAndSecondsAsSignedDivision) {
       {-30, "0:-30", "a negative length under a minute"},
       {INT32_MAX, "35791394:7", "the largest length"},
       {INT32_MIN, "-35791394:-8", "the smallest length does not overflow"},
+      {-2147483639, "-35791393:-59", "the longest text a length gives"},
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
