@@ -17,7 +17,7 @@ bool otvor_subor(std::ifstream& subor, const char* nazov) {
 bool dokonci_vystup() {
   std::cout.flush();
   const bool zapisane = std::fflush(stdout) == 0;
-  return zapisane && !std::ferror(stdout) && std::cout.good();
+  return zapisane && std::ferror(stdout) == 0 && std::cout.good();
 }
 
 }  // namespace nahodny_playlist::platform

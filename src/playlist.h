@@ -33,9 +33,9 @@ class playlist {
   // Writes an empty line, the heading "Nahodny playlist" and every song in play order to `out`.
   void vypis_playlist(std::ostream& out) const;
 
-  std::int32_t pocet_pesniciek() const { return pocet; }
-  std::span<const track> skladby() const { return {pesnicky.get(), static_cast<std::size_t>(pocet)}; }
-  const std::vector<std::int32_t>& poradie_prehravania() const { return poradie; }
+  [[nodiscard]] std::int32_t pocet_pesniciek() const { return pocet; }
+  [[nodiscard]] std::span<const track> skladby() const { return {pesnicky.get(), static_cast<std::size_t>(pocet)}; }
+  [[nodiscard]] const std::vector<std::int32_t>& poradie_prehravania() const { return poradie; }
 
  private:
   std::istream& subor;

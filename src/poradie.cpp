@@ -12,10 +12,10 @@ zdroj_nahody::zdroj_nahody(std::function<int()> dalsie, int max) : dalsie_(std::
 }
 
 std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj) {
-  const std::uint64_t zaklad = static_cast<std::uint64_t>(zdroj.max()) + 1;
-  const std::uint64_t n = static_cast<std::uint64_t>(pocet);
+  const auto zaklad = static_cast<std::uint64_t>(zdroj.max()) + 1;
+  const auto n = static_cast<std::uint64_t>(pocet);
   // rozsah < n <= 2^31 before each step and zaklad <= 2^31, so nothing here overflows 64 bits.
-  std::uint64_t hodnota = static_cast<std::uint64_t>(zdroj.dalsie());
+  auto hodnota = static_cast<std::uint64_t>(zdroj.dalsie());
   for (std::uint64_t rozsah = zaklad; rozsah < n; rozsah *= zaklad) {
     hodnota = hodnota * zaklad + static_cast<std::uint64_t>(zdroj.dalsie());
   }

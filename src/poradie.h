@@ -16,8 +16,8 @@ class zdroj_nahody {
   // never complete an order of two songs.
   zdroj_nahody(std::function<int()> dalsie, int max);
 
-  int dalsie() const { return dalsie_(); }
-  int max() const { return max_; }
+  [[nodiscard]] int dalsie() const { return dalsie_(); }
+  [[nodiscard]] int max() const { return max_; }
 
  private:
   std::function<int()> dalsie_;

@@ -23,9 +23,9 @@ class track {
   // by 60, in plain decimal with no padding: 185 is "3:5", -75 is "-1:-15". Nothing is flushed.
   void vypis_udaje(std::ostream& out) const;
 
-  const std::string& interpret() const { return meno_interpreta; }
-  const std::string& pesnicka() const { return meno_pesnicky; }
-  std::int32_t dlzka() const { return dlzka_skladby; }
+  [[nodiscard]] const std::string& interpret() const { return meno_interpreta; }
+  [[nodiscard]] const std::string& pesnicka() const { return meno_pesnicky; }
+  [[nodiscard]] std::int32_t dlzka() const { return dlzka_skladby; }
 
  private:
   std::string meno_interpreta;
