@@ -41,14 +41,14 @@ std::string nahodne_bajty(std::size_t kolko, std::uint32_t stav) {
   return text;
 }
 
-struct listing {
+struct rozdeleny_vypis {
   std::string hlavicka;            // everything before the first song
   std::vector<std::string> bloky;  // each song's four lines, sorted: the order is random
 };
 
 // Splits a listing into the text before the songs and the songs, by the line structure alone.
-listing rozdel(const std::string& vystup) {
-  listing vysledok;
+rozdeleny_vypis rozdel(const std::string& vystup) {
+  rozdeleny_vypis vysledok;
   std::vector<std::string> riadky;
   std::size_t zaciatok = 0;
   for (std::size_t koniec; (koniec = vystup.find('\n', zaciatok)) != std::string::npos; zaciatok = koniec + 1) {
@@ -137,6 +137,22 @@ std::vector<pripad> pripady() {
        0,
        hlavicka(2),
        {blok("", "", "0:0"), blok("A", "B", "0:0")}},
+      {"the 32-bit limits as lengths",
+       druh::subor,
+       "2\nA\nB\n-2147483648\nC\nD\n2147483647\n",
+       0,
+       hlavicka(2),
+       {blok("A", "B", "-35791394:-8"), blok("C", "D", "35791394:7")}},
+      {"a Ctrl-Z byte inside a name: no end of file, the songs after it are read",
+       druh::subor,
+       "2\nA\x1A"
+       "B\nC\n1\nD\nE\n2\n",
+       0,
+       hlavicka(2),
+       {blok("A\x1A"
+             "B",
+             "C", "0:1"),
+        blok("D", "E", "0:2")}},
       {"random bytes", druh::subor, nahodne_bajty(65536, 7), 1, kNeplatny, {}},
   };
   p[9].bloky = prazdne_bloky(2999);
@@ -156,7 +172,7 @@ TEST(ZlyVstup, EndsWithAListingOrAMessageAndLeavesTheFileAlone) {
     EXPECT_EQ(vysledok.status, p.status);
     EXPECT_EQ(vysledok.chyby, "");
     EXPECT_EQ(vysledok.pauza, kPauzaBezTerminalu);
-    const listing l = rozdel(bez_cr(vysledok.vystup));
+    const rozdeleny_vypis l = rozdel(bez_cr(vysledok.vystup));
     EXPECT_EQ(l.hlavicka, p.hlavicka);
     EXPECT_TRUE(l.bloky == p.bloky) << "the songs listed differ from those expected";
 

@@ -37,14 +37,18 @@ TEST(Program, ListsTheExampleInTheGeneratorsOrder) {
   EXPECT_EQ(priecinok.precitaj("playlist.txt"), kPriklad) << "the file is only read";
 }
 
-TEST(Program, ListsALongPlaylistWholeEachSongOnce) {
-  // More songs than a 15-bit rand can draw in one call: every index must still come up.
+TEST(Program, ListsALongPlaylistInTheGeneratorsOrder) {
+  // More songs than a 15-bit rand can draw in one call: every index must still come up, and in the order that
+  // the runtime's rand gives from its starting state, draw for draw.
   constexpr int kPocet = 40000;
   std::string obsah = std::to_string(kPocet) + "\n";
   for (int k = 0; k < kPocet; ++k) {
     const std::string cislo = std::to_string(k);
     obsah.append("I").append(cislo).append("\nP\n").append(cislo).append("\n");
   }
+  std::srand(1);
+  const std::vector<std::int32_t> poradie = nahodne_poradie(kPocet, zdroj_nahody{[] { return std::rand(); }, RAND_MAX});
+
   docasny_priecinok priecinok;
   priecinok.zapis("playlist.txt", obsah);
   const beh vysledok = spusti_program(priecinok.cesta());
@@ -53,17 +57,18 @@ TEST(Program, ListsALongPlaylistWholeEachSongOnce) {
   const std::string text = bez_cr(vysledok.vystup);
   const std::string hlavicka = "pocet pesniciek v playliste je :40000\n\nNahodny playlist\n";
   ASSERT_EQ(text.rfind(hlavicka, 0), 0u);
+  std::vector<std::int32_t> vypisane;
   std::vector<int> videne(kPocet, 0);
-  std::size_t riadky = 0;
   const std::string znacka = "meno interpreta: I";
   for (std::size_t k = text.find(znacka); k != std::string::npos; k = text.find(znacka, k + 1)) {
     int index = -1;
     std::from_chars(text.data() + k + znacka.size(), text.data() + text.size(), index);
+    vypisane.push_back(index);
     ++videne.at(static_cast<std::size_t>(index));
   }
-  for (const char c : text) riadky += c == '\n';
-  EXPECT_EQ(riadky, 3u + 4u * kPocet);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 4 * kPocet);
   EXPECT_EQ(std::count(videne.begin(), videne.end(), 1), kPocet) << "each song exactly once";
+  EXPECT_TRUE(vypisane == poradie) << "the order differs from the runtime rand's";
 }
 
 TEST(Program, SameOrderOnEveryRunAndArgumentsChangeNothing) {
