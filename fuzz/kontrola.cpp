@@ -49,7 +49,9 @@ std::string skontroluj(std::string_view obsah) {
   std::int32_t pocet = 0;
   {
     std::istringstream subor{std::string(obsah)};
-    if (citaj_pocet(subor, pocet) && pocet > kMaxPocet) return {};
+    if (citaj_znacku_kodovania(subor) == kodovanie::bajty && citaj_pocet(subor, pocet) && pocet > kMaxPocet) {
+      return {};
+    }
   }
 
   {
@@ -66,7 +68,7 @@ std::string skontroluj(std::string_view obsah) {
   }
 
   std::istringstream subor{std::string(obsah)};
-  if (!citaj_pocet(subor, pocet)) return {};
+  if (citaj_znacku_kodovania(subor) != kodovanie::bajty || !citaj_pocet(subor, pocet)) return {};
   playlist zoznam(subor, pocet);
   zoznam.nastav_trc();
   if (zoznam.skladby().size() != static_cast<std::size_t>(pocet)) return "wrong number of tracks";

@@ -4,12 +4,17 @@
 #include <new>
 
 #include "playlist.h"
+#include "reader.h"
 
 namespace nahodny_playlist {
 
 int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj) {
   if (subor == nullptr) {
     out << "Subor sa nepodarilo otvorit!\n";
+    return 1;
+  }
+  if (citaj_znacku_kodovania(*subor) == kodovanie::utf16) {
+    out << "Subor je v kodovani UTF-16, ulozte ho ako UTF-8 alebo ANSI!\n";
     return 1;
   }
   std::int32_t pocet = 0;

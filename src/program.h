@@ -12,9 +12,11 @@ namespace nahodny_playlist {
 // The name of the playlist file, looked up in the working directory.
 inline constexpr const char* kNazovSuboru = "playlist.txt";
 
-// Reads the playlist from `subor` (null when the file could not be opened), writes the count line and the
-// songs in a random order drawn from `zdroj` to `out`, or one of these messages:
+// Reads the playlist from `subor` (a UTF-8 byte order mark at its start is skipped) (null when the file could not be
+// opened), writes the count line and the songs in a random order drawn from `zdroj` to `out`, or one of these messages:
 //   "Subor sa nepodarilo otvorit!"       no file,
+//   "Subor je v kodovani UTF-16, ulozte ho ako UTF-8 alebo ANSI!"
+//                                        the file starts with a UTF-16 byte order mark,
 //   "Neplatny pocet pesniciek v subore!" the count line holds no count,
 //   "Nedostatok pamate!"                 the songs do not fit in memory (after the count line).
 // Returns the exit status: 0 after a listing, 1 after a message. Nothing is flushed.

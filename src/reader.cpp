@@ -20,6 +20,28 @@ bool je_cislica(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+kodovanie citaj_znacku_kodovania(std::istream& vstup) {
+  if (!vstup.good()) return kodovanie::bajty;
+  std::streambuf& zdroj = *vstup.rdbuf();
+  const int prvy = zdroj.sgetc();
+  if (prvy == 0xFF || prvy == 0xFE) {
+    const int druhy = zdroj.snextc();
+    if (druhy == (prvy == 0xFF ? 0xFE : 0xFF)) return kodovanie::utf16;
+    // Not a mark: the first byte goes back. It was read into the buffer a moment ago, so it is still there.
+    if (zdroj.sungetc() == kKoniec) vstup.setstate(std::ios::failbit);
+    return kodovanie::bajty;
+  }
+  static constexpr int kUtf8[] = {0xEF, 0xBB, 0xBF};
+  int zhoda = 0;
+  for (int c = prvy; zhoda < 3 && c == kUtf8[zhoda]; c = zdroj.snextc()) ++zhoda;
+  if (zhoda == 3) return kodovanie::bajty;  // the loop has taken the whole mark
+  // A part of the mark only: those bytes are ordinary bytes of the file, and go back.
+  for (; zhoda > 0; --zhoda) {
+    if (zdroj.sungetc() == kKoniec) vstup.setstate(std::ios::failbit);
+  }
+  return kodovanie::bajty;
+}
+
 bool citaj_cislo(std::istream& vstup, std::int32_t& hodnota) {
   if (!vstup.good()) {
     vstup.setstate(std::ios::failbit);

@@ -17,6 +17,17 @@ namespace nahodny_playlist {
 // The most bytes a performer's name or a song's title keeps.
 inline constexpr std::size_t kMaxDlzkaMena = 34;
 
+// What the first bytes of a file say of its encoding.
+enum class kodovanie {
+  bajty,  // no mark, or the UTF-8 mark, now taken: the file is read as bytes
+  utf16,  // a UTF-16 byte order mark: the file cannot be read as bytes
+};
+
+// Looks at the very start of `vstup` for a byte order mark. Takes the UTF-8 mark (EF BB BF) when it stands
+// there, once, so the file then reads as it would without it; reports a UTF-16 mark (FF FE or FE FF). Anything
+// else, a part of a mark included, is left in the stream as it was.
+kodovanie citaj_znacku_kodovania(std::istream& vstup);
+
 // Reads a decimal number: skips white space (empty lines included), takes an optional sign and the digits,
 // then takes and discards the rest of that line through its end. Returns the number, or nothing and leaves
 // the stream failed when no number stands there, the number does not fit in 32 bits, or the stream had

@@ -70,6 +70,8 @@ std::string hlavicka(std::int32_t pocet) {
 
 const std::string kNeotvoreny = "Subor sa nepodarilo otvorit!\n";
 const std::string kNeplatny = "Neplatny pocet pesniciek v subore!\n";
+const std::string kUtf16 = "Subor je v kodovani UTF-16, ulozte ho ako UTF-8 alebo ANSI!\n";
+const std::string kZnacka = "\xEF\xBB\xBF";
 
 enum class druh { subor, ziadny, priecinok };
 
@@ -154,6 +156,66 @@ std::vector<pripad> pripady() {
              "C", "0:1"),
         blok("D", "E", "0:2")}},
       {"random bytes", druh::subor, nahodne_bajty(65536, 7), 1, kNeplatny, {}},
+      // Byte order marks, as the editors and shells of Windows write them.
+      {"the UTF-8 mark before a CR LF file",
+       druh::subor,
+       kZnacka + "2\r\nA\r\nB\r\n1\r\nC\r\nD\r\n2\r\n",
+       0,
+       hlavicka(2),
+       {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
+      {"the UTF-8 mark before an LF file",
+       druh::subor,
+       kZnacka + "2\nA\nB\n1\nC\nD\n2\n",
+       0,
+       hlavicka(2),
+       {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
+      {"the UTF-8 mark, then empty lines before the count",
+       druh::subor,
+       kZnacka + "\r\n\r\n1\r\nA\r\nB\r\n1\r\n",
+       0,
+       hlavicka(1),
+       {blok("A", "B", "0:1")}},
+      {"the UTF-8 mark and a count of 0", druh::subor, kZnacka + "0\r\n", 0, hlavicka(0), {}},
+      {"the UTF-8 mark inside a name is kept",
+       druh::subor,
+       "1\nA" + kZnacka + "B\n" + kZnacka + "\n1\n",
+       0,
+       hlavicka(1),
+       {blok("A" + kZnacka + "B", kZnacka, "0:1")}},
+      {"the UTF-8 mark, then text", druh::subor, kZnacka + "tri\nA\nB\n1\n", 1, kNeplatny, {}},
+      {"a file of the UTF-8 mark alone", druh::subor, kZnacka, 1, kNeplatny, {}},
+      {"two UTF-8 marks: the second is no mark", druh::subor, kZnacka + kZnacka + "1\nA\nB\n1\n", 1, kNeplatny, {}},
+      {"a part of the UTF-8 mark is no mark",
+       druh::subor,
+       "\xEF\xBB"
+       "1\nA\nB\n1\n",
+       1,
+       kNeplatny,
+       {}},
+      {"a UTF-16 LE file",
+       druh::subor,
+       bajty("\xFF\xFE"
+             "1\0\r\0\n\0A\0\r\0\n\0B\0\r\0\n\0"
+             "1\0\r\0\n\0"),
+       1,
+       kUtf16,
+       {}},
+      {"a UTF-16 BE file",
+       druh::subor,
+       bajty("\xFE\xFF\0"
+             "1\0\r\0\n\0A\0\r\0\n\0B\0\r\0\n\0"
+             "1\0\r\0\n"),
+       1,
+       kUtf16,
+       {}},
+      {"a UTF-16 mark with nothing after it", druh::subor, "\xFF\xFE", 1, kUtf16, {}},
+      {"a first byte of a UTF-16 mark alone is no mark",
+       druh::subor,
+       "\xFF"
+       "1\nA\nB\n1\n",
+       1,
+       kNeplatny,
+       {}},
   };
   p[9].bloky = prazdne_bloky(2999);
   p[9].bloky.push_back(blok("A", "B", "0:1"));
