@@ -40,7 +40,7 @@ extern "C" void pri_signale(int signal) {
   errno = chyba;
 }
 
-extern "C" void pri_pokracovani(int) {
+extern "C" void pri_pokracovani(int /*signal*/) {
   const int chyba = errno;
   tcsetattr(STDIN_FILENO, TCSANOW, &stav_pauzy);
   errno = chyba;
@@ -68,14 +68,14 @@ void obnov_signaly() {
 
 void priprav_vystup() {
   // A terminal keeps the C library's line buffering; anything else gets a large block buffer.
-  if (!isatty(STDOUT_FILENO)) {
+  if (isatty(STDOUT_FILENO) == 0) {
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   }
 }
 
 void pauza() {
   std::fflush(stdout);
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return;
   if (tcgetattr(STDIN_FILENO, &povodny_stav) != 0) return;
   stav_pauzy = povodny_stav;
   stav_pauzy.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));

@@ -1,12 +1,16 @@
 // The pause at the end of a run, driven through a pseudo-terminal as a user at a console would.
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <deque>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,26 +21,60 @@ namespace nahodny_playlist::test {
 namespace {
 
 const std::string kVyzva = "Pokracujte stlacenim lubovolneho klavesu . . . ";
+const std::string kPlaylist = "1\nArtist A\nSong A\n185\n";
+const std::string kVypis =
+    "pocet pesniciek v playliste je :1\n\nNahodny playlist\n"
+    "meno interpreta: Artist A\nmeno pesnicky: Song A\ndlzka skladby: 3:5\n\n";
+constexpr tcflag_t kRiadkovyRezim = ICANON | ECHO;
 
-// The program on the child side of a pseudo-terminal.
+// The program as the foreground job of a shell on a pseudo-terminal.
+//
+// The terminal needs a session of its own with a process that stays in it and is not the program: if the
+// program led the session itself (as after forkpty), its process group would have no parent in the session,
+// and the kernel discards a stop signal sent to such an orphaned group, so Ctrl-Z would not stop it. Hence a
+// child of the test becomes the session leader of the terminal and plays the shell: it starts the program in
+// a process group of its own, makes that group the terminal's foreground, reports every change of the
+// program's state (waitpid with WUNTRACED and WCONTINUED) through a pipe, and on a stop takes the terminal
+// back and waits for the test's "fg". The test keeps the terminal's other end open too, so what is left to
+// read on it after the program has ended can still be looked at.
 class na_terminali {
  public:
-  explicit na_terminali(const std::filesystem::path& priecinok) {
-    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
-    if (pid_ == 0) {
-      if (chdir(priecinok.c_str()) == 0) execl(NP_PROGRAM, NP_PROGRAM, static_cast<char*>(nullptr));
-      _exit(127);
+  // `vystup`, when not empty, names a file in `priecinok` that the program's standard output goes to.
+  explicit na_terminali(const std::filesystem::path& priecinok, const std::string& vystup = "") {
+    int stavy[2] = {-1, -1};
+    int prikazy[2] = {-1, -1};
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0 || pipe2(stavy, O_CLOEXEC) != 0 ||
+        pipe2(prikazy, O_CLOEXEC) != 0) {
+      return;
     }
+    shell_ = fork();
+    if (shell_ == 0) {
+      close(stavy[0]);
+      close(prikazy[1]);
+      bud_shellom(priecinok, vystup, stavy[1], prikazy[0]);
+    }
+    close(stavy[1]);
+    close(prikazy[0]);
+    stavy_fd_ = stavy[0];
+    prikazy_fd_ = prikazy[1];
+    int pid = -1;
+    if (shell_ > 0 && dalsie_cislo(pid, std::chrono::seconds(10))) pid_ = pid;
   }
   ~na_terminali() {
-    if (pid_ > 0 && !skoncil_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
+    if (pid_ > 0 && !skoncil_) kill(-pid_, SIGKILL);
+    if (shell_ > 0) {
+      kill(shell_, SIGKILL);
+      waitpid(shell_, nullptr, 0);
     }
-    if (master_ >= 0) close(master_);
+    for (const int fd : {master_, slave_, stavy_fd_, prikazy_fd_}) {
+      if (fd >= 0) close(fd);
+    }
   }
+  na_terminali(const na_terminali&) = delete;
+  na_terminali& operator=(const na_terminali&) = delete;
 
-  bool bezi() const { return pid_ > 0 && master_ >= 0; }
+  bool bezi() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
 
   // Reads what the program writes until `koniec` ends it or `sekundy` pass, CRs dropped.
   std::string citaj_po(const std::string& koniec, int sekundy) {
@@ -54,20 +92,40 @@ class na_terminali {
     return prijate_.size() != pred;
   }
 
-  void posli(const std::string& text) { ASSERT_EQ(write(master_, text.data(), text.size()), ssize_t(text.size())); }
-
-  // Waits for the program to end; its wait status.
-  int pockaj(int sekundy) {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+  // Whether for `ms` milliseconds the program writes nothing and neither ends nor stops.
+  bool caka(int ms) {
+    const std::size_t pred = prijate_.size();
     int stav = 0;
-    while (std::chrono::steady_clock::now() < hranica) {
-      citaj(50);  // keep the terminal drained
-      if (waitpid(pid_, &stav, WNOHANG) == pid_) {
-        skoncil_ = true;
-        return stav;
-      }
+    if (dalsie_cislo(stav, std::chrono::milliseconds(ms))) stavy_.push_back(stav);
+    return stavy_.empty() && prijate_.size() == pred;
+  }
+
+  void posli(const std::string& text) { ASSERT_EQ(write(master_, text.data(), text.size()), ssize_t(text.size())); }
+  void posli_signal(int signal) const { kill(pid_, signal); }
+
+  // Resizes the terminal's window, as dragging its edge would: the kernel tells the foreground job.
+  void zmen_velkost(unsigned short riadky, unsigned short stlpce) const {
+    winsize velkost{};
+    velkost.ws_row = riadky;
+    velkost.ws_col = stlpce;
+    ioctl(master_, TIOCSWINSZ, &velkost);
+  }
+
+  // The shell's "fg": the stopped program gets the terminal back and goes on. The change of state that
+  // follows, as pockaj reports it.
+  int na_popredie() { return write(prikazy_fd_, "f", 1) == 1 ? pockaj(10) : -1; }
+
+  // The next change of the program's state, as waitpid reports it, within `sekundy`; -1 when none comes.
+  int pockaj(int sekundy) {
+    int stav = -1;
+    if (!stavy_.empty()) {
+      stav = stavy_.front();
+      stavy_.pop_front();
+    } else if (!dalsie_cislo(stav, std::chrono::seconds(sekundy))) {
+      return -1;
     }
-    return -1;
+    if (WIFEXITED(stav) || WIFSIGNALED(stav)) skoncil_ = true;
+    return stav;
   }
 
   termios nastavenia() const {
@@ -76,9 +134,98 @@ class na_terminali {
     return t;
   }
 
+  // Waits up to `sekundy` for the terminal's ICANON and ECHO flags to become `rezim`; the flags it has then.
+  tcflag_t pockaj_na_rezim(tcflag_t rezim, int sekundy) const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+    tcflag_t teraz = nastavenia().c_lflag & kRiadkovyRezim;
+    while (teraz != rezim && std::chrono::steady_clock::now() < hranica) {
+      poll(nullptr, 0, 20);
+      teraz = nastavenia().c_lflag & kRiadkovyRezim;
+    }
+    return teraz;
+  }
+
+  // The process group the terminal sends its keyboard signals to.
+  pid_t popredie() const { return tcgetpgrp(master_); }
+
+  // What is still waiting on the terminal's input for whoever reads it next.
+  std::string zostalo_na_vstupe() const {
+    int pocet = 0;
+    if (ioctl(slave_, FIONREAD, &pocet) != 0 || pocet <= 0) return "";
+    std::string zvysok(static_cast<std::size_t>(pocet), '\0');
+    fcntl(slave_, F_SETFL, fcntl(slave_, F_GETFL) | O_NONBLOCK);
+    const ssize_t n = read(slave_, zvysok.data(), zvysok.size());
+    zvysok.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return zvysok.empty() ? std::string(static_cast<std::size_t>(pocet), '?') : zvysok;
+  }
+
   const std::string& prijate() const { return prijate_; }
 
  private:
+  // The child of the test: the shell described above. Never returns.
+  [[noreturn]] void bud_shellom(const std::filesystem::path& priecinok, const std::string& vystup, int stavy,
+                                int prikazy) {
+    if (setsid() < 0 || ioctl(slave_, TIOCSCTTY, 0) != 0 || chdir(priecinok.c_str()) != 0) _exit(126);
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(slave_, fd);
+    close(slave_);
+    close(master_);
+    // As a shell does: it hands the terminal over and takes it back while not in the foreground itself.
+    signal(SIGTTOU, SIG_IGN);
+    const pid_t program = fork();
+    if (program == 0) {
+      setpgid(0, 0);
+      tcsetpgrp(STDIN_FILENO, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      sigset_t nic;
+      sigemptyset(&nic);
+      sigprocmask(SIG_SETMASK, &nic, nullptr);
+      if (!vystup.empty()) {
+        const int subor = open(vystup.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (subor < 0 || dup2(subor, STDOUT_FILENO) < 0) _exit(127);
+        close(subor);
+      }
+      execl(NP_PROGRAM, NP_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (program < 0) _exit(125);
+    setpgid(program, program);
+    tcsetpgrp(STDIN_FILENO, program);
+    const int cislo = program;
+    if (write(stavy, &cislo, sizeof cislo) != sizeof cislo) _exit(124);
+    for (;;) {
+      int stav = 0;
+      if (waitpid(program, &stav, WUNTRACED | WCONTINUED) != program) {
+        if (errno == EINTR) continue;
+        _exit(123);
+      }
+      if (write(stavy, &stav, sizeof stav) != sizeof stav) _exit(124);
+      if (WIFEXITED(stav) || WIFSIGNALED(stav)) _exit(0);
+      if (!WIFSTOPPED(stav)) continue;
+      tcsetpgrp(STDIN_FILENO, getpgrp());
+      char prikaz = 0;
+      if (read(prikazy, &prikaz, 1) != 1) {
+        kill(-program, SIGKILL);
+        _exit(122);
+      }
+      tcsetpgrp(STDIN_FILENO, program);
+      kill(-program, SIGCONT);
+    }
+  }
+
+  // Reads one number from the shell within `lehota`, reading what the program writes meanwhile.
+  bool dalsie_cislo(int& cislo, std::chrono::milliseconds lehota) {
+    const auto hranica = std::chrono::steady_clock::now() + lehota;
+    for (;;) {
+      pollfd p[2] = {{master_, POLLIN, 0}, {stavy_fd_, POLLIN, 0}};
+      const auto zostava =
+          std::chrono::duration_cast<std::chrono::milliseconds>(hranica - std::chrono::steady_clock::now());
+      const int ms = zostava.count() > 0 ? static_cast<int>(zostava.count()) : 0;
+      if (poll(p, 2, ms) <= 0) return false;
+      if (p[0].revents & POLLIN) citaj(0);
+      if (p[1].revents & (POLLIN | POLLHUP)) return read(stavy_fd_, &cislo, sizeof cislo) == sizeof cislo;
+    }
+  }
+
   bool citaj(int ms) {
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, ms) <= 0) return true;
@@ -92,10 +239,26 @@ class na_terminali {
   }
 
   int master_ = -1;
+  int slave_ = -1;
+  int stavy_fd_ = -1;
+  int prikazy_fd_ = -1;
+  pid_t shell_ = -1;
   pid_t pid_ = -1;
   bool skoncil_ = false;
+  std::deque<int> stavy_;
   std::string prijate_;
 };
+
+// The program with a one-song playlist, up to its prompt: the foreground job, waiting for one key without
+// echo. The quiet spell after the prompt also lets the program get into its read, so that what a test does
+// next reaches it there.
+void pockaj_na_vyzvu(na_terminali& program) {
+  ASSERT_TRUE(program.bezi());
+  ASSERT_EQ(program.citaj_po(kVyzva, 10), kVypis + kVyzva);
+  EXPECT_EQ(program.popredie(), program.pid()) << "the program is the terminal's foreground job";
+  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u) << "one key, no echo";
+  EXPECT_TRUE(program.caka(300)) << "waits for the key";
+}
 
 TEST(Pauza, PromptAfterTheListingThenOneKeyWithoutEchoEndsTheRun) {
   docasny_priecinok priecinok;
@@ -130,6 +293,127 @@ TEST(Pauza, CtrlCEndsTheWaitAndRestoresTheTerminal) {
   ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
   EXPECT_EQ(WTERMSIG(stav), SIGINT);
   EXPECT_EQ(program.nastavenia().c_lflag & (ICANON | ECHO), tcflag_t{ICANON | ECHO});
+}
+
+TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
+  const struct {
+    const char* klaves;
+    const char* preco;
+  } pripady[] = {
+      {"q", "one byte"},
+      {"\x1b[A", "an arrow sends three bytes; the two after the first are not for the shell"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    na_terminali program(priecinok.cesta());
+    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+
+    program.posli(pripad.klaves);
+    const int stav = program.pockaj(10);
+    ASSERT_TRUE(WIFEXITED(stav)) << stav;
+    EXPECT_EQ(WEXITSTATUS(stav), 0);
+    program.citaj_po("\n", 1);
+    EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n") << "a line end after the prompt, the key not echoed";
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim) << "lines and echo again";
+    EXPECT_EQ(program.zostalo_na_vstupe(), "");
+  }
+}
+
+TEST(Pauza, TerminationSignalsRestoreTheTerminalAndEndTheProgramBySignal) {
+  const struct {
+    int signal;
+    const char* preco;
+  } pripady[] = {
+      {SIGTERM, "kill's default signal"},
+      {SIGHUP, "the terminal's window closed"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    na_terminali program(priecinok.cesta());
+    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+
+    program.posli_signal(pripad.signal);
+    const int stav = program.pockaj(10);
+    ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
+    EXPECT_EQ(WTERMSIG(stav), pripad.signal);
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+  }
+}
+
+// Twice: the second Ctrl-Z shows that the first one left the program ready for another.
+TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", kPlaylist);
+  na_terminali program(priecinok.cesta());
+  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+
+  for (int raz = 1; raz <= 2; ++raz) {
+    SCOPED_TRACE("Ctrl-Z number " + std::to_string(raz));
+    program.posli("\x1a");
+    const int stav = program.pockaj(10);
+    ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
+    EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim) << "the shell gets lines and echo";
+
+    const int pokracuje = program.na_popredie();
+    ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
+    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "back to one key without echo";
+    EXPECT_EQ(program.popredie(), program.pid());
+    EXPECT_TRUE(program.caka(300)) << "still waiting for the key";
+  }
+
+  program.posli("q");
+  const int stav = program.pockaj(10);
+  ASSERT_TRUE(WIFEXITED(stav)) << stav;
+  EXPECT_EQ(WEXITSTATUS(stav), 0);
+  EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n");
+  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+}
+
+TEST(Pauza, ASignalThatOnlyInterruptsTheReadDoesNotEndTheWait) {
+  const struct {
+    void (*posli)(na_terminali&);
+    const char* preco;
+  } pripady[] = {
+      {[](na_terminali& program) { program.posli_signal(SIGCONT); }, "SIGCONT while running, as a stray fg sends"},
+      {[](na_terminali& program) { program.zmen_velkost(40, 100); }, "SIGWINCH from a resized window"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    na_terminali program(priecinok.cesta());
+    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+
+    pripad.posli(program);
+    EXPECT_TRUE(program.caka(300)) << "still waiting for the key";
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
+
+    program.posli("q");
+    const int stav = program.pockaj(10);
+    ASSERT_TRUE(WIFEXITED(stav)) << stav;
+    EXPECT_EQ(WEXITSTATUS(stav), 0);
+    EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n");
+  }
+}
+
+TEST(Pauza, WithTheOutputInAFileThereIsNoPromptAndNoWait) {
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", kPlaylist);
+  na_terminali program(priecinok.cesta(), "vystup.txt");  // the input still the terminal
+  ASSERT_TRUE(program.bezi());
+
+  const int stav = program.pockaj(10);  // no key sent
+  ASSERT_TRUE(WIFEXITED(stav)) << stav;
+  EXPECT_EQ(WEXITSTATUS(stav), 0);
+  EXPECT_EQ(priecinok.precitaj("vystup.txt"), kVypis);
+  EXPECT_FALSE(program.nieco_pride(100));
+  EXPECT_EQ(program.prijate(), "") << "nothing on the terminal";
+  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
 }
 
 }  // namespace
