@@ -15,8 +15,10 @@ bool otvor_subor(std::ifstream& subor, const char* nazov) {
 }
 
 bool dokonci_vystup() {
+  bool zapisane = true;
+  if (std::ostream* konzola = konzola_utf8(); konzola != nullptr) zapisane = konzola->flush().good();
   std::cout.flush();
-  const bool zapisane = std::fflush(stdout) == 0;
+  zapisane = std::fflush(stdout) == 0 && zapisane;
   return zapisane && std::ferror(stdout) == 0 && std::cout.good();
 }
 

@@ -3,6 +3,7 @@
 #define NAHODNY_PLAYLIST_PLATFORM_H_
 
 #include <fstream>
+#include <ostream>
 
 namespace nahodny_playlist::platform {
 
@@ -14,6 +15,11 @@ bool otvor_subor(std::ifstream& subor, const char* nazov);
 // Sets up the standard output before anything is written: on a terminal each line appears as it ends;
 // redirected, the output goes out in large blocks.
 void priprav_vystup();
+
+// Where the standard output is a Windows console: a stream that takes UTF-8 text and shows its characters,
+// whatever the console's code page. Null where the standard output is no console (a file, a pipe) and on every
+// other platform, whose terminals show the bytes as they are.
+std::ostream* konzola_utf8();
 
 // Writes out whatever the standard output still holds. Returns false when any of the output was lost
 // (a full disk, a closed standard output).

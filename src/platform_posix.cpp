@@ -73,6 +73,8 @@ void priprav_vystup() {
   }
 }
 
+std::ostream* konzola_utf8() { return nullptr; }
+
 void pauza() {
   std::fflush(stdout);
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return;

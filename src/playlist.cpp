@@ -1,5 +1,6 @@
 #include "playlist.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <span>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "reader.h"
+#include "utf8.h"
 
 namespace nahodny_playlist {
 
@@ -52,6 +54,12 @@ void playlist::nastav_trc() {
 }
 
 void playlist::vytvor_nahodne_poradie(const zdroj_nahody& zdroj) { poradie = nahodne_poradie(pocet, zdroj); }
+
+bool playlist::mena_su_utf8() const {
+  const auto platne = [](const std::string& meno) { return je_utf8(meno, meno.size() == kMaxDlzkaMena); };
+  return std::all_of(skladby().begin(), skladby().end(),
+                     [&](const track& t) { return platne(t.interpret()) && platne(t.pesnicka()); });
+}
 
 void playlist::vypis_playlist(std::ostream& out) const {
   out << "\nNahodny playlist\n";

@@ -8,7 +8,7 @@
 
 namespace nahodny_playlist {
 
-int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj) {
+int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, std::ostream* konzola_utf8) {
   if (subor == nullptr) {
     out << "Subor sa nepodarilo otvorit!\n";
     return 1;
@@ -27,7 +27,12 @@ int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj) {
     playlist zoznam(*subor, pocet);
     zoznam.nastav_trc();
     zoznam.vytvor_nahodne_poradie(zdroj);
-    zoznam.vypis_playlist(out);
+    if (konzola_utf8 != nullptr && zoznam.mena_su_utf8()) {
+      out.flush();
+      zoznam.vypis_playlist(*konzola_utf8);
+    } else {
+      zoznam.vypis_playlist(out);
+    }
   } catch (const std::bad_alloc&) {
     out << "Nedostatok pamate!\n";
     return 1;

@@ -19,8 +19,10 @@ inline constexpr const char* kNazovSuboru = "playlist.txt";
 //                                        the file starts with a UTF-16 byte order mark,
 //   "Neplatny pocet pesniciek v subore!" the count line holds no count,
 //   "Nedostatok pamate!"                 the songs do not fit in memory (after the count line).
-// Returns the exit status: 0 after a listing, 1 after a message. Nothing is flushed.
-int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj);
+// When `konzola_utf8` is given (a console that shows UTF-8 text as characters) and every name of the file is
+// valid UTF-8, the songs go there instead, after `out` has been flushed.
+// Returns the exit status: 0 after a listing, 1 after a message. Nothing else is flushed.
+int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, std::ostream* konzola_utf8 = nullptr);
 
 }  // namespace nahodny_playlist
 

@@ -75,5 +75,35 @@ TEST(Spusti, MissingSongsAreListedEmpty) {
             "meno interpreta: A\nmeno pesnicky: B\ndlzka skladby: 0:7\n\n");
 }
 
+TEST(Spusti, ListsOnAUtf8ConsoleOnlyWhenEveryNameIsUtf8) {
+  const std::string k34 = std::string(33, 'x') + "\xC4";  // a name cut in the middle of a letter
+  struct pripad {
+    std::string obsah;
+    bool na_konzolu;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {"2\n\xC4\x8Cierne o\xC4\x8Di\nA\n1\nB\nC\n2\n", true, "UTF-8 names"},
+      {"1\nA\nB\n1\n", true, "ASCII names are UTF-8 too"},
+      {"1\n" + k34 + "\x8C\nB\n1\n", true, "a letter cut by the limit of the name"},
+      {"2\n\xC4\x8Cierne\nA\n1\n\xC8ierne o\xE8i\nC\n2\n", false, "one cp1250 name keeps the whole file as bytes"},
+      {"1\nA\n\xC8\n1\n", false, "a cp1250 title alone"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    std::istringstream subor(p.obsah);
+    std::ostringstream out;
+    std::ostringstream konzola;
+    EXPECT_EQ(spusti(&subor, out, skript({0, 1}), &konzola), 0);
+    std::istringstream znova(p.obsah);
+    std::ostringstream len_bajty;
+    EXPECT_EQ(spusti(&znova, len_bajty, skript({0, 1}), nullptr), 0);
+    // The same bytes either way: the count line first, then the songs, to the console or to the output.
+    EXPECT_EQ(out.str() + konzola.str(), len_bajty.str());
+    EXPECT_EQ(konzola.str().empty(), !p.na_konzolu);
+    EXPECT_EQ(out.str().find("Nahodny playlist") == std::string::npos, p.na_konzolu);
+  }
+}
+
 }  // namespace
 }  // namespace nahodny_playlist
