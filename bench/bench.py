@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Times nahodny_playlist on generated playlists and sets it beside a shell pipeline that shuffles the same file.
 
 Usage: bench/bench.py [PROGRAM] [--sizes 1000,10000,...]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix). Programs built here
 # run, and their tests are run, under Wine.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,19 +1,83 @@
+# SPDX-License-Identifier: MIT
 # Installation and packages: a Debian package from the Linux build, a zip from the Windows build.
 include(GNUInstallDirs)
 
 set(NAHODNY_PLAYLIST_MAINTAINER "nahodny_playlist developers <maintainers@nahodny-playlist.invalid>"
     CACHE STRING "The packages' maintainer, as \"Name <address>\"")
+# Debian package names take no underscores; the documentation folder is named after the package.
+set(NP_DEB_BALIK nahodny-playlist)
+set(NP_BALENIE ${CMAKE_CURRENT_BINARY_DIR}/balenie)
+
+# The Debian changelog names the version it releases first: it must be this one.
+file(STRINGS packaging/changelog.Debian.in NP_PRVY_RIADOK LIMIT_COUNT 1)
+if(NOT NP_PRVY_RIADOK MATCHES "^${NP_DEB_BALIK} \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog.Debian.in does not start with version ${PROJECT_VERSION}")
+endif()
+
+# A file compressed as Debian wants it: the most, and no name or time stamp inside, so that it is the same
+# on every build.
+find_program(NP_GZIP gzip)
+function(np_gzip vstup vystup)
+  add_custom_command(OUTPUT ${vystup}
+    COMMAND ${NP_GZIP} -9n -c ${vstup} > ${vystup}
+    DEPENDS ${vstup}
+    VERBATIM)
+endfunction()
 
 if(WIN32)
-  # A flat folder: the program, an example beside it and a note on how to run it.
-  configure_file(packaging/NAVOD.txt ${CMAKE_CURRENT_BINARY_DIR}/NAVOD.txt @ONLY NEWLINE_STYLE CRLF)
-  configure_file(examples/playlist.txt ${CMAKE_CURRENT_BINARY_DIR}/example/playlist.txt NEWLINE_STYLE CRLF)
+  # A flat folder: the program, an example beside it, a note on how to run it, the licence and the changelog,
+  # every text with the line ends of Windows.
+  configure_file(packaging/NAVOD.txt ${NP_BALENIE}/NAVOD.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(examples/playlist.txt ${NP_BALENIE}/playlist.txt COPYONLY)
+  configure_file(LICENSE ${NP_BALENIE}/LICENSE.txt NEWLINE_STYLE CRLF)
+  configure_file(CHANGELOG.md ${NP_BALENIE}/CHANGELOG.txt NEWLINE_STYLE CRLF)
+  file(READ ${NP_BALENIE}/playlist.txt NP_PRIKLAD)
+  string(REGEX REPLACE "\r?\n" "\r\n" NP_PRIKLAD "${NP_PRIKLAD}")
+  file(WRITE ${NP_BALENIE}/playlist.txt "${NP_PRIKLAD}")
   install(TARGETS nahodny_playlist RUNTIME DESTINATION .)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/example/playlist.txt ${CMAKE_CURRENT_BINARY_DIR}/NAVOD.txt
-          DESTINATION .)
+  install(FILES ${NP_BALENIE}/playlist.txt ${NP_BALENIE}/NAVOD.txt ${NP_BALENIE}/LICENSE.txt
+                ${NP_BALENIE}/CHANGELOG.txt DESTINATION .)
 else()
+  set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${NP_DEB_BALIK})
+
+  # The copyright file in Debian's machine-readable form, made from LICENSE: its text, each line indented by
+  # one blank and an empty line written as " .".
+  file(READ LICENSE NP_LICENCIA)
+  string(REGEX REPLACE "^MIT License\n\n" "" NP_LICENCIA "${NP_LICENCIA}")
+  string(REGEX REPLACE "\n$" "" NP_LICENCIA "${NP_LICENCIA}")
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" NP_NOSITEL "${NP_LICENCIA}")
+  set(NP_NOSITEL "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "^Copyright \\(c\\) [^\n]*\n\n" "" NP_LICENCIA "${NP_LICENCIA}")
+  string(REPLACE "\n\n" "\n.\n" NP_LICENCIA "${NP_LICENCIA}")
+  string(REPLACE "\n" "\n " NP_LICENCIA "${NP_LICENCIA}")
+  file(WRITE ${NP_BALENIE}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: nahodny_playlist
+
+Files: *
+Copyright: ${NP_NOSITEL}
+License: Expat
+
+License: Expat
+ ${NP_LICENCIA}
+")
+
+  configure_file(packaging/changelog.Debian.in ${NP_BALENIE}/changelog @ONLY)
+  np_gzip(${NP_BALENIE}/changelog ${NP_BALENIE}/changelog.gz)
+  np_gzip(${PROJECT_SOURCE_DIR}/man/nahodny_playlist.1 ${NP_BALENIE}/man/nahodny_playlist.1.gz)
+  np_gzip(${PROJECT_SOURCE_DIR}/man/sk/nahodny_playlist.1 ${NP_BALENIE}/man/sk/nahodny_playlist.1.gz)
+  file(MAKE_DIRECTORY ${NP_BALENIE}/man/sk)
+  add_custom_target(balenie ALL
+    DEPENDS ${NP_BALENIE}/changelog.gz ${NP_BALENIE}/man/nahodny_playlist.1.gz
+            ${NP_BALENIE}/man/sk/nahodny_playlist.1.gz)
+
   install(TARGETS nahodny_playlist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES README.md examples/playlist.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES README.md ${NP_BALENIE}/copyright ${NP_BALENIE}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES examples/playlist.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+  install(FILES ${NP_BALENIE}/man/nahodny_playlist.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${NP_BALENIE}/man/sk/nahodny_playlist.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/sk/man1)
+  install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+          RENAME ${NP_DEB_BALIK})
 endif()
 
 set(CPACK_PACKAGE_NAME nahodny_playlist)
@@ -30,6 +94,7 @@ v pracovnom priecinku, usporiada ich do nahodneho poradia, v ktorom je
 kazda pesnicka prave raz, vypise ich na konzolu a pocka na stlacenie
 klavesu.")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -37,13 +102,15 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(CPACK_GENERATOR DEB)
-  # Debian package names take no underscores.
-  set(CPACK_DEBIAN_PACKAGE_NAME nahodny-playlist)
+  set(CPACK_DEBIAN_PACKAGE_NAME ${NP_DEB_BALIK})
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${NAHODNY_PLAYLIST_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Directories as Debian has them: 0755 and owned by root, whatever the umask of the build.
+  set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+      OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endif()
 
 include(CPack)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What must hold for any playlist file whatsoever, checked by the fuzzer and replayed by the tests.
 #ifndef NAHODNY_PLAYLIST_FUZZ_KONTROLA_H_
 #define NAHODNY_PLAYLIST_FUZZ_KONTROLA_H_

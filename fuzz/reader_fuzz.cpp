@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer entry: any bytes as a playlist file.
 #include <cstddef>
 #include <cstdint>

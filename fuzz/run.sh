@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz target and fuzzes the playlist reader for SECONDS (default 60).
 # New inputs that widen coverage are kept in build/fuzz/corpus; fuzz/corpus stays as committed.
 # A crash leaves its input as build/fuzz/crash-*: copy it into fuzz/regresie so the tests replay it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the style: every C++ file as .clang-format lays it out, and src/ clean under .clang-tidy, which reads
 # the real compile flags from the default build's compile database (configured here if it is not there yet).
 # Exits non-zero on any difference or warning.

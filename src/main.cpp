@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // nahodny_playlist: lists the songs of playlist.txt in a random order, then waits for a key.
 #include <cstdio>
 #include <cstdlib>

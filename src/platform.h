@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The little the program needs from the operating system: the file, the console's buffering and the pause.
 #ifndef NAHODNY_PLAYLIST_PLATFORM_H_
 #define NAHODNY_PLAYLIST_PLATFORM_H_

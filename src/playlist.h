@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The songs of one playlist file and their play order.
 //
 // The file: the song count on the first line, then three lines per song (performer, title, length in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random play order.
 #ifndef NAHODNY_PLAYLIST_PORADIE_H_
 #define NAHODNY_PLAYLIST_PORADIE_H_

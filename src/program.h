@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's whole run, short of the pause that ends it.
 #ifndef NAHODNY_PLAYLIST_PROGRAM_H_
 #define NAHODNY_PLAYLIST_PROGRAM_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line rules of a playlist file.
 //
 // The file is read as bytes. A line ends at a line feed or at a carriage return directly followed by a line

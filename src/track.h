@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One song of a playlist and its console form.
 #ifndef NAHODNY_PLAYLIST_TRACK_H_
 #define NAHODNY_PLAYLIST_TRACK_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8: whether a name is valid UTF-8, and the text of valid UTF-8 as UTF-16 for the Windows console.
 #ifndef NAHODNY_PLAYLIST_UTF8_H_
 #define NAHODNY_PLAYLIST_UTF8_H_

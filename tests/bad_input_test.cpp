@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whatever playlist.txt holds, or if it is not there at all, the program ends with a listing (status 0) or a
 // message (status 1) and leaves the file as it was.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program, run in a temporary folder with a real playlist.txt.
 #include <algorithm>
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays the fuzzer's seed corpus and every input it has found a fault with.
 #include <filesystem>
 #include <fstream>

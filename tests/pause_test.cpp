@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pause at the end of a run, driven through a pseudo-terminal as a user at a console would.
 #include <fcntl.h>
 #include <poll.h>

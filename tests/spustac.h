@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built program in a temporary folder, the way a user would.
 #ifndef NAHODNY_PLAYLIST_TESTS_SPUSTAC_H_
 #define NAHODNY_PLAYLIST_TESTS_SPUSTAC_H_

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks an installed nahodny_playlist: runs it in a folder that holds only the example playlist and checks
 # that the listing holds every song of the example exactly once.
 #
