@@ -49,12 +49,21 @@ check_listing() {
 case "$mode" in
   prefix)
     cmake --install "$source" --prefix "$work/prefix"
-    doc="$work/prefix/share/doc/nahodny_playlist"
+    doc="$work/prefix/share/doc/nahodny-playlist"
     [ -x "$work/prefix/bin/nahodny_playlist" ] || fail "no bin/nahodny_playlist"
-    [ -f "$doc/README.md" ] || fail "no README.md in $doc"
-    cmp "$example" "$doc/playlist.txt" || fail "no example playlist in $doc"
+    for file in README.md copyright changelog.gz; do
+      [ -f "$doc/$file" ] || fail "no $file in $doc"
+    done
+    gzip -t "$doc/changelog.gz" || fail "changelog.gz is no gzip file"
+    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$doc/copyright" ||
+      fail "the copyright file is not machine-readable"
+    cmp "$example" "$doc/examples/playlist.txt" || fail "no example playlist in $doc/examples"
+    for page in man/man1 man/sk/man1; do
+      zcat "$work/prefix/share/$page/nahodny_playlist.1.gz" | grep -q '^\.TH NAHODNY_PLAYLIST 1 ' ||
+        fail "no manual page in share/$page"
+    done
     mkdir "$work/run"
-    cp "$doc/playlist.txt" "$work/run/"
+    cp "$doc/examples/playlist.txt" "$work/run/"
     (cd "$work/run" && "$work/prefix/bin/nahodny_playlist" < /dev/null > out.txt) || fail "exit status $?"
     check_listing "$work/run/out.txt"
     ;;
@@ -75,8 +84,14 @@ case "$mode" in
     [ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || fail "expected one .zip in $source"
     mkdir "$work/unpacked"
     (cd "$work/unpacked" && cmake -E tar xf "${zips[0]}")
-    for file in nahodny_playlist.exe playlist.txt NAVOD.txt; do
+    for file in nahodny_playlist.exe playlist.txt NAVOD.txt LICENSE.txt CHANGELOG.txt; do
       [ -f "$work/unpacked/$file" ] || fail "no $file in the zip"
+    done
+    # Every text for Windows has CR LF line ends, and no line end without its CR.
+    for file in playlist.txt NAVOD.txt LICENSE.txt CHANGELOG.txt; do
+      lf=$(tr -cd '\n' < "$work/unpacked/$file" | wc -c)
+      crlf=$(grep -c $'\r$' "$work/unpacked/$file" || true)
+      [ "$lf" -gt 0 ] && [ "$lf" -eq "$crlf" ] || fail "$file has line ends without CR ($crlf of $lf with CR)"
     done
     # One line end on the standard input answers the command interpreter's pause.
     (cd "$work/unpacked" && echo | "$@" nahodny_playlist.exe > out.txt) || fail "exit status $?"
