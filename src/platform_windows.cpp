@@ -38,7 +38,7 @@ class konzola_utf16 : public std::streambuf {
   int sync() override { return zapis(cakajuce_.size()) ? 0 : -1; }
 
  private:
-  // Writes the first `kolko` bytes of what waits, as UTF-16. Returns false when the console took none of it.
+  // Writes the first `kolko` bytes of what waits, as UTF-16. Returns false when the console refuses a write.
   bool zapis(std::size_t kolko) {
     const std::u16string text = na_utf16(std::string_view(cakajuce_).substr(0, kolko));
     cakajuce_.erase(0, kolko);
@@ -73,8 +73,8 @@ std::ostream* konzola_utf8() {
     // Only a console has a console mode: a file or a pipe gets the bytes as they are.
     if (vystup == nullptr || vystup == INVALID_HANDLE_VALUE || GetConsoleMode(vystup, &rezim) == 0) return nullptr;
     static konzola_utf16 prevodnik(vystup);
-    static std::ostream stream(&prevodnik);
-    return &stream;
+    static std::ostream text_konzoly(&prevodnik);
+    return &text_konzoly;
   }();
   return konzola;
 }

@@ -2,7 +2,6 @@
 #include "utf8.h"
 
 #include <cstddef>
-#include <cstdint>
 
 namespace nahodny_playlist {
 
