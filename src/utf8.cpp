@@ -14,38 +14,40 @@ struct sekvencia {
   bool neuplna = false;   // the text ended inside a sequence that was valid so far
 };
 
+// What a lead byte says of its sequence: how many bytes it has, the bits of the lead byte that belong to the
+// character, and the range of the second byte, which rules out overlong forms, surrogates and code points past
+// U+10FFFF, so that a cut sequence is judged as soon as it can be. A length of 0: no lead byte.
+struct hranice {
+  std::size_t dlzka;
+  char32_t bity;
+  unsigned char od;
+  unsigned char po;
+};
+
+hranice podla_prveho(unsigned char prvy) {
+  if (prvy >= 0xC2 && prvy <= 0xDF) return {2, 0x1F, 0x80, 0xBF};
+  if (prvy == 0xE0) return {3, 0x0F, 0xA0, 0xBF};
+  if (prvy == 0xED) return {3, 0x0F, 0x80, 0x9F};
+  if (prvy >= 0xE1 && prvy <= 0xEF) return {3, 0x0F, 0x80, 0xBF};
+  if (prvy == 0xF0) return {4, 0x07, 0x90, 0xBF};
+  if (prvy >= 0xF1 && prvy <= 0xF3) return {4, 0x07, 0x80, 0xBF};
+  if (prvy == 0xF4) return {4, 0x07, 0x80, 0x8F};
+  return {0, 0, 0, 0};
+}
+
 sekvencia citaj_sekvenciu(std::string_view text) {
   const auto prvy = static_cast<unsigned char>(text[0]);
   if (prvy < 0x80) return {prvy, 1, false};
-  std::size_t dlzka = 0;
-  char32_t znak = 0;
-  // The smallest second byte and the largest one: they rule out overlong forms, surrogates and code points past
-  // U+10FFFF at the second byte, so that a cut sequence is judged as soon as it can be.
-  unsigned char od = 0x80;
-  unsigned char po = 0xBF;
-  if (prvy >= 0xC2 && prvy <= 0xDF) {
-    dlzka = 2;
-    znak = prvy & 0x1Fu;
-  } else if (prvy >= 0xE0 && prvy <= 0xEF) {
-    dlzka = 3;
-    znak = prvy & 0x0Fu;
-    if (prvy == 0xE0) od = 0xA0;
-    if (prvy == 0xED) po = 0x9F;
-  } else if (prvy >= 0xF0 && prvy <= 0xF4) {
-    dlzka = 4;
-    znak = prvy & 0x07u;
-    if (prvy == 0xF0) od = 0x90;
-    if (prvy == 0xF4) po = 0x8F;
-  } else {
-    return {};
-  }
-  for (std::size_t k = 1; k < dlzka; ++k) {
+  const hranice h = podla_prveho(prvy);
+  if (h.dlzka == 0) return {};
+  char32_t znak = prvy & h.bity;
+  for (std::size_t k = 1; k < h.dlzka; ++k) {
     if (k >= text.size()) return {0, 0, true};
     const auto bajt = static_cast<unsigned char>(text[k]);
-    if (bajt < (k == 1 ? od : 0x80) || bajt > (k == 1 ? po : 0xBF)) return {};
-    znak = (znak << 6) | (bajt & 0x3Fu);
+    if (bajt < (k == 1 ? h.od : 0x80) || bajt > (k == 1 ? h.po : 0xBF)) return {};
+    znak = (znak << 6) | (bajt & 0x3FU);
   }
-  return {znak, dlzka, false};
+  return {znak, h.dlzka, false};
 }
 
 }  // namespace
