@@ -26,10 +26,12 @@ std::ostream* konzola_utf8();
 // (a full disk, a closed standard output).
 bool dokonci_vystup();
 
-// Waits for a key press the console's way. On Windows this is the command interpreter's "pause". Elsewhere,
-// when both the standard input and the standard output are terminals, it writes a prompt, waits for one key
-// without echo and without Enter, and restores the terminal however the wait ends; with either redirected it
-// returns at once, so an unattended run never hangs.
+// Waits for a key press the console's way, but only when both the standard input and the standard output are
+// a terminal (a console on Windows); with either redirected it returns at once, so an unattended run never
+// hangs and no prompt lands in a file. On Windows the wait is the command interpreter's "pause". Elsewhere it
+// writes a prompt, waits for one key without echo and without Enter, and restores the terminal however the
+// wait ends: a key, a signal that ends the program, or a stop and a resume in the foreground or background.
+// A signal that was ignored when the pause began stays ignored.
 void pauza();
 
 }  // namespace nahodny_playlist::platform

@@ -18,14 +18,27 @@ termios povodny_stav;
 termios stav_pauzy;
 
 constexpr int kSignaly[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
-struct sigaction povodne_akcie[sizeof kSignaly / sizeof kSignaly[0]];
+constexpr std::size_t kPocetSignalov = sizeof kSignaly / sizeof kSignaly[0];
+struct sigaction povodne_akcie[kPocetSignalov];
 struct sigaction povodne_cont;
 
-// Puts the terminal back and lets the signal do what it would have done. After a stop (Ctrl-Z) the
-// wait goes on, so the pause's own terminal settings come back with SIGCONT.
+// Whether the program's process group is the terminal's foreground: only then are the terminal's settings the
+// program's to change. A job in the background leaves them to the shell.
+bool na_popredi() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
+// Sets the terminal from a signal handler. The handlers run with SIGTTOU blocked, so a change that races with
+// the shell moving the job to the background goes through instead of stopping the program.
+void nastav_terminal(const termios& stav) {
+  if (na_popredi()) tcsetattr(STDIN_FILENO, TCSANOW, &stav);
+}
+
+// Puts the terminal back and lets the signal do what it would have done. A stop (Ctrl-Z) comes back here:
+// after the shell's fg, or at once when the kernel discards it (a program that leads its own terminal session,
+// as in a window started for it, cannot be stopped from the keyboard). Either way the wait goes on, so the
+// pause's own settings come back.
 extern "C" void pri_signale(int signal) {
   const int chyba = errno;
-  tcsetattr(STDIN_FILENO, TCSANOW, &povodny_stav);
+  nastav_terminal(povodny_stav);
   struct sigaction predvolena = {};
   predvolena.sa_handler = SIG_DFL;
   sigemptyset(&predvolena.sa_mask);
@@ -38,28 +51,43 @@ extern "C" void pri_signale(int signal) {
   raise(signal);
   // Only a stop comes back here.
   sigaction(signal, &moja, nullptr);
+  nastav_terminal(stav_pauzy);
   errno = chyba;
 }
 
+// After a stop the shell has the terminal set its own way: the pause's settings come back, if the program has
+// been brought to the foreground (a "bg" leaves it in the background, where the read stops it again).
 extern "C" void pri_pokracovani(int /*signal*/) {
   const int chyba = errno;
-  tcsetattr(STDIN_FILENO, TCSANOW, &stav_pauzy);
+  nastav_terminal(stav_pauzy);
   errno = chyba;
 }
 
+sigset_t signaly_pauzy() {
+  sigset_t signaly;
+  sigemptyset(&signaly);
+  for (const int signal : kSignaly) sigaddset(&signaly, signal);
+  sigaddset(&signaly, SIGCONT);
+  return signaly;
+}
+
+// Installs the handlers. A signal that was ignored when the pause began (a shell's trap '' INT, nohup) stays
+// ignored.
 void nastav_signaly() {
   struct sigaction akcia = {};
   akcia.sa_handler = pri_signale;
   sigemptyset(&akcia.sa_mask);
-  for (std::size_t k = 0; k < sizeof kSignaly / sizeof kSignaly[0]; ++k) {
-    sigaction(kSignaly[k], &akcia, &povodne_akcie[k]);
+  sigaddset(&akcia.sa_mask, SIGTTOU);
+  for (std::size_t k = 0; k < kPocetSignalov; ++k) {
+    sigaction(kSignaly[k], nullptr, &povodne_akcie[k]);
+    if (povodne_akcie[k].sa_handler != SIG_IGN) sigaction(kSignaly[k], &akcia, nullptr);
   }
   akcia.sa_handler = pri_pokracovani;
   sigaction(SIGCONT, &akcia, &povodne_cont);
 }
 
 void obnov_signaly() {
-  for (std::size_t k = 0; k < sizeof kSignaly / sizeof kSignaly[0]; ++k) {
+  for (std::size_t k = 0; k < kPocetSignalov; ++k) {
     sigaction(kSignaly[k], &povodne_akcie[k], nullptr);
   }
   sigaction(SIGCONT, &povodne_cont, nullptr);
@@ -68,9 +96,11 @@ void obnov_signaly() {
 }  // namespace
 
 void priprav_vystup() {
-  // A terminal keeps the C library's line buffering; anything else gets a large block buffer.
+  // A terminal keeps the C library's line buffering; anything else gets a large block buffer. The buffer is
+  // given: asked for with a null buffer, the C library may keep its own smaller one.
   if (isatty(STDOUT_FILENO) == 0) {
-    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    static char vyrovnavacia_pamat[1 << 16];
+    std::setvbuf(stdout, vyrovnavacia_pamat, _IOFBF, sizeof vyrovnavacia_pamat);
   }
 }
 
@@ -86,7 +116,9 @@ void pauza() {
   stav_pauzy.c_cc[VTIME] = 0;
 
   nastav_signaly();
-  // The terminal changes before the prompt appears, so a key pressed as soon as it shows is not lost.
+  // The terminal changes before the prompt appears, so a key pressed as soon as it shows is not lost. Started
+  // in the background, the program stops here until the shell brings it to the foreground, as any program
+  // that needs the terminal does.
   tcsetattr(STDIN_FILENO, TCSANOW, &stav_pauzy);
   std::fputs("Pokracujte stlacenim lubovolneho klavesu . . . ", stdout);
   std::fflush(stdout);
@@ -94,10 +126,17 @@ void pauza() {
   char klaves = 0;
   while (read(STDIN_FILENO, &klaves, 1) < 0 && errno == EINTR) {
   }
+
+  // The handlers go before the terminal is restored, with the signals held meanwhile: a signal that comes
+  // now finds the terminal as it was before the pause and acts as it would have without it.
+  const sigset_t signaly = signaly_pauzy();
+  sigset_t povodna_maska;
+  sigprocmask(SIG_BLOCK, &signaly, &povodna_maska);
+  obnov_signaly();
   // A key such as an arrow sends several bytes: the rest of them must not reach whatever reads next.
   tcflush(STDIN_FILENO, TCIFLUSH);
   tcsetattr(STDIN_FILENO, TCSANOW, &povodny_stav);
-  obnov_signaly();
+  sigprocmask(SIG_SETMASK, &povodna_maska, nullptr);
   std::fputs("\n", stdout);
   std::fflush(stdout);
 }

@@ -4,61 +4,21 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 
 #include "platform.h"
-#include "utf8.h"
+#include "vystup_utf16.h"
 
 namespace nahodny_playlist::platform {
 
 namespace {
 
-// Takes UTF-8 text and writes it to a console as characters, a line at a time, so that a character is never
-// split between two writes.
-class konzola_utf16 : public std::streambuf {
- public:
-  explicit konzola_utf16(HANDLE konzola) : konzola_(konzola) {}
-
- protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    cakajuce_ += traits_type::to_char_type(c);
-    if (c == '\n' && !zapis(cakajuce_.size())) return traits_type::eof();
-    return c;
-  }
-
-  std::streamsize xsputn(const char* text, std::streamsize dlzka) override {
-    cakajuce_.append(text, static_cast<std::size_t>(dlzka));
-    const std::size_t koniec_riadku = cakajuce_.rfind('\n');
-    if (koniec_riadku != std::string::npos && !zapis(koniec_riadku + 1)) return 0;
-    return dlzka;
-  }
-
-  int sync() override { return zapis(cakajuce_.size()) ? 0 : -1; }
-
- private:
-  // Writes the first `kolko` bytes of what waits, as UTF-16. Returns false when the console refuses a write.
-  bool zapis(std::size_t kolko) {
-    const std::u16string text = na_utf16(std::string_view(cakajuce_).substr(0, kolko));
-    cakajuce_.erase(0, kolko);
-    static_assert(sizeof(wchar_t) == sizeof(char16_t));
-    const auto* znaky = reinterpret_cast<const wchar_t*>(text.data());
-    std::size_t zostava = text.size();
-    while (zostava > 0) {
-      DWORD zapisane = 0;
-      if (WriteConsoleW(konzola_, znaky, static_cast<DWORD>(zostava), &zapisane, nullptr) == 0 || zapisane == 0) {
-        return false;
-      }
-      znaky += zapisane;
-      zostava -= zapisane;
-    }
-    return true;
-  }
-
-  HANDLE konzola_;
-  std::string cakajuce_;
-};
+// Whether `kanal` is a console: only a console has a console mode, a file or a pipe has none.
+bool je_konzola(DWORD kanal) {
+  HANDLE handle = GetStdHandle(kanal);
+  DWORD rezim = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &rezim) != 0;
+}
 
 }  // namespace
 
@@ -68,11 +28,23 @@ void priprav_vystup() {
 
 std::ostream* konzola_utf8() {
   static std::ostream* const konzola = []() -> std::ostream* {
+    // A file or a pipe gets the bytes as they are.
+    if (!je_konzola(STD_OUTPUT_HANDLE)) return nullptr;
     HANDLE vystup = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD rezim = 0;
-    // Only a console has a console mode: a file or a pipe gets the bytes as they are.
-    if (vystup == nullptr || vystup == INVALID_HANDLE_VALUE || GetConsoleMode(vystup, &rezim) == 0) return nullptr;
-    static konzola_utf16 prevodnik(vystup);
+    static vystup_utf16 prevodnik([vystup](std::u16string_view text) {
+      static_assert(sizeof(wchar_t) == sizeof(char16_t));
+      const auto* znaky = reinterpret_cast<const wchar_t*>(text.data());
+      std::size_t zostava = text.size();
+      while (zostava > 0) {
+        DWORD zapisane = 0;
+        if (WriteConsoleW(vystup, znaky, static_cast<DWORD>(zostava), &zapisane, nullptr) == 0 || zapisane == 0) {
+          return false;
+        }
+        znaky += zapisane;
+        zostava -= zapisane;
+      }
+      return true;
+    });
     static std::ostream text_konzoly(&prevodnik);
     return &text_konzoly;
   }();
@@ -81,6 +53,9 @@ std::ostream* konzola_utf8() {
 
 void pauza() {
   std::fflush(stdout);
+  // As on a terminal elsewhere: a run whose input or output is redirected (a script, "> file", "| more") does
+  // not wait, and no prompt lands in its output.
+  if (!je_konzola(STD_INPUT_HANDLE) || !je_konzola(STD_OUTPUT_HANDLE)) return;
   // The command interpreter writes its own prompt and returns after a key; its result does not matter.
   static_cast<void>(std::system("pause"));
 }

@@ -46,20 +46,23 @@ playlist::playlist(std::istream& subor_, std::int32_t pocet_)
 
 void playlist::nastav_trc() {
   for (track& pesnicka : std::span(pesnicky.get(), static_cast<std::size_t>(pocet))) {
-    std::string interpret = citaj_meno(subor);
-    std::string nazov = citaj_meno(subor);
+    bool interpret_orezany = false;
+    bool nazov_orezany = false;
+    std::string interpret = citaj_meno(subor, interpret_orezany);
+    std::string nazov = citaj_meno(subor, nazov_orezany);
     std::int32_t dlzka = 0;
     citaj_cislo(subor, dlzka);
     pesnicka.nastav_data(std::move(interpret), std::move(nazov), dlzka);
+    pesnicka.oznac_orezane(interpret_orezany, nazov_orezany);
   }
 }
 
 void playlist::vytvor_nahodne_poradie(const zdroj_nahody& zdroj) { poradie = nahodne_poradie(pocet, zdroj); }
 
 bool playlist::mena_su_utf8() const {
-  const auto platne = [](const std::string& meno) { return je_utf8(meno, meno.size() == kMaxDlzkaMena); };
-  return std::all_of(skladby().begin(), skladby().end(),
-                     [&](const track& t) { return platne(t.interpret()) && platne(t.pesnicka()); });
+  return std::all_of(skladby().begin(), skladby().end(), [](const track& t) {
+    return je_utf8(t.interpret(), t.interpret_orezany()) && je_utf8(t.pesnicka(), t.pesnicka_orezana());
+  });
 }
 
 void playlist::vypis_playlist(std::ostream& out) const {

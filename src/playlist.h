@@ -31,8 +31,8 @@ class playlist {
   // Fills the play order with a random permutation of the song indices, drawing from `zdroj`.
   void vytvor_nahodne_poradie(const zdroj_nahody& zdroj);
 
-  // Whether every performer's name and title read is valid UTF-8 (a sequence cut short at the end of a name by
-  // the limit of its length aside).
+  // Whether every performer's name and title read is valid UTF-8 (a sequence cut short at the end of a name that
+  // the reader cut to the limit of its length aside).
   [[nodiscard]] bool mena_su_utf8() const;
 
   // Writes an empty line, the heading "Nahodny playlist" and every song in play order to `out`.

@@ -84,7 +84,8 @@ bool citaj_cislo(std::istream& vstup, std::int32_t& hodnota) {
   return true;
 }
 
-std::string citaj_meno(std::istream& vstup) {
+std::string citaj_meno(std::istream& vstup, bool& orezane) {
+  orezane = false;
   if (!vstup.good()) {
     vstup.setstate(std::ios::failbit);
     return {};
@@ -99,18 +100,21 @@ std::string citaj_meno(std::istream& vstup) {
   if (vstup.eof()) {
     // The input ended inside the line: what was read stands, a trailing CR included (no LF follows it).
     // When nothing was read, getline has already marked the stream failed.
+    orezane = prijate > kMaxDlzkaMena;
     return std::string(zasobnik, std::min(prijate, kMaxDlzkaMena));
   }
   if (!vstup.fail()) {
     // A whole line: `prijate` counts its LF. A CR right before the LF belongs to the line end.
     std::size_t dlzka = prijate - 1;
     if (dlzka > 0 && zasobnik[dlzka - 1] == '\r') --dlzka;
+    orezane = dlzka > kMaxDlzkaMena;
     return std::string(zasobnik, std::min(dlzka, kMaxDlzkaMena));
   }
   // getline filled the buffer and the next byte is no LF: the line is too long. The rest of it goes, and the
   // next read starts on the next line.
   vstup.clear(vstup.rdstate() & ~std::ios::failbit);
   preskoc_riadok(vstup);
+  orezane = true;
   return std::string(zasobnik, kMaxDlzkaMena);
 }
 

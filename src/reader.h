@@ -36,9 +36,10 @@ kodovanie citaj_znacku_kodovania(std::istream& vstup);
 bool citaj_cislo(std::istream& vstup, std::int32_t& hodnota);
 
 // Reads one line and returns it without its line end. Keeps at most kMaxDlzkaMena bytes of a longer line and
-// takes and discards the rest of it. A line cut short by the end of the input is returned as it stands; when
-// there is nothing left to take, returns an empty text and leaves the stream failed.
-std::string citaj_meno(std::istream& vstup);
+// takes and discards the rest of it; `orezane` tells whether that happened (a line of exactly kMaxDlzkaMena
+// bytes is whole). A line cut short by the end of the input is returned as it stands; when there is nothing
+// left to take, returns an empty text and leaves the stream failed.
+std::string citaj_meno(std::istream& vstup, bool& orezane);
 
 }  // namespace nahodny_playlist
 

@@ -61,6 +61,14 @@ bool je_utf8(std::string_view text, bool orezany) {
   return true;
 }
 
+std::size_t dlzka_neuplneho_konca(std::string_view text) {
+  // A sequence has at most four bytes, so an incomplete one starts at most three bytes before the end.
+  for (std::size_t k = 1; k <= 3 && k <= text.size(); ++k) {
+    if (citaj_sekvenciu(text.substr(text.size() - k)).neuplna) return k;
+  }
+  return 0;
+}
+
 std::u16string na_utf16(std::string_view text) {
   std::u16string vysledok;
   vysledok.reserve(text.size());

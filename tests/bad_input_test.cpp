@@ -234,7 +234,7 @@ TEST(ZlyVstup, EndsWithAListingOrAMessageAndLeavesTheFileAlone) {
     const beh vysledok = spusti_program(priecinok.cesta());
     EXPECT_EQ(vysledok.status, p.status);
     EXPECT_EQ(vysledok.chyby, "");
-    EXPECT_EQ(vysledok.pauza, kPauzaBezTerminalu);
+    EXPECT_FALSE(vysledok.pauza) << "no pause with the input and the output redirected";
     const rozdeleny_vypis l = rozdel(bez_cr(vysledok.vystup));
     EXPECT_EQ(l.hlavicka, p.hlavicka);
     EXPECT_TRUE(l.bloky == p.bloky) << "the songs listed differ from those expected";

@@ -34,7 +34,7 @@ TEST(Program, ListsTheExampleInTheGeneratorsOrder) {
   EXPECT_EQ(vysledok.status, 0);
   EXPECT_EQ(bez_cr(vysledok.vystup), ocakavane);
   EXPECT_EQ(vysledok.chyby, "");
-  EXPECT_EQ(vysledok.pauza, kPauzaBezTerminalu) << "the pause comes after the listing";
+  EXPECT_FALSE(vysledok.pauza) << "no pause with the input and the output redirected";
   EXPECT_EQ(priecinok.precitaj("playlist.txt"), kPriklad) << "the file is only read";
 }
 

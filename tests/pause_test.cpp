@@ -28,7 +28,28 @@ const std::string kVypis =
     "meno interpreta: Artist A\nmeno pesnicky: Song A\ndlzka skladby: 3:5\n\n";
 constexpr tcflag_t kRiadkovyRezim = ICANON | ECHO;
 
-// The program as the foreground job of a shell on a pseudo-terminal.
+// How the program is started on the terminal.
+enum class spustenie {
+  popredie,         // a shell's foreground job
+  pozadie,          // a shell's background job ("nahodny_playlist &")
+  vlastna_relacia,  // the leader of the terminal's session, as in a window started for it ("xterm -e", setsid)
+};
+
+struct moznosti {
+  spustenie ako = spustenie::popredie;
+  // The name of a file in the folder that the program's standard output goes to; empty: the terminal.
+  std::string vystup;
+  // The program inherits SIGINT ignored, as from a shell's trap '' INT or from nohup.
+  bool ignoruj_sigint = false;
+};
+
+moznosti spusteny(spustenie ako) {
+  moznosti m;
+  m.ako = ako;
+  return m;
+}
+
+// The program as a job of a shell on a pseudo-terminal.
 //
 // The terminal needs a session of its own with a process that stays in it and is not the program: if the
 // program led the session itself (as after forkpty), its process group would have no parent in the session,
@@ -36,12 +57,12 @@ constexpr tcflag_t kRiadkovyRezim = ICANON | ECHO;
 // child of the test becomes the session leader of the terminal and plays the shell: it starts the program in
 // a process group of its own, makes that group the terminal's foreground, reports every change of the
 // program's state (waitpid with WUNTRACED and WCONTINUED) through a pipe, and on a stop takes the terminal
-// back and waits for the test's "fg". The test keeps the terminal's other end open too, so what is left to
+// back and waits for the test's command: "fg", "bg", or a shell's "kill %1" (SIGTERM, then SIGCONT). The test
+// keeps the terminal's other end open too, so what is left to
 // read on it after the program has ended can still be looked at.
 class na_terminali {
  public:
-  // `vystup`, when not empty, names a file in `priecinok` that the program's standard output goes to.
-  explicit na_terminali(const std::filesystem::path& priecinok, const std::string& vystup = "") {
+  explicit na_terminali(const std::filesystem::path& priecinok, const moznosti& ako = {}) {
     int stavy[2] = {-1, -1};
     int prikazy[2] = {-1, -1};
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0 || pipe2(stavy, O_CLOEXEC) != 0 ||
@@ -52,7 +73,7 @@ class na_terminali {
     if (shell_ == 0) {
       close(stavy[0]);
       close(prikazy[1]);
-      bud_shellom(priecinok, vystup, stavy[1], prikazy[0]);
+      bud_shellom(priecinok, ako, stavy[1], prikazy[0]);
     }
     close(stavy[1]);
     close(prikazy[0]);
@@ -114,7 +135,14 @@ class na_terminali {
 
   // The shell's "fg": the stopped program gets the terminal back and goes on. The change of state that
   // follows, as pockaj reports it.
-  int na_popredie() { return write(prikazy_fd_, "f", 1) == 1 ? pockaj(10) : -1; }
+  int na_popredie() { return prikaz('f'); }
+
+  // The shell's "bg": the stopped program goes on in the background, the terminal stays the shell's.
+  int do_pozadia() { return prikaz('b'); }
+
+  // The shell's "kill %1" for a stopped job: SIGTERM, then SIGCONT so that the job can act on it. The change of
+  // state that follows.
+  int ukonci() { return prikaz('k'); }
 
   // The next change of the program's state, as waitpid reports it, within `sekundy`; -1 when none comes.
   int pockaj(int sekundy) {
@@ -164,9 +192,10 @@ class na_terminali {
 
  private:
   // The child of the test: the shell described above. Never returns.
-  [[noreturn]] void bud_shellom(const std::filesystem::path& priecinok, const std::string& vystup, int stavy,
-                                int prikazy) {
-    if (setsid() < 0 || ioctl(slave_, TIOCSCTTY, 0) != 0 || chdir(priecinok.c_str()) != 0) _exit(126);
+  [[noreturn]] void bud_shellom(const std::filesystem::path& priecinok, const moznosti& ako, int stavy, int prikazy) {
+    const bool relacia_shellu = ako.ako != spustenie::vlastna_relacia;
+    if (relacia_shellu && (setsid() < 0 || ioctl(slave_, TIOCSCTTY, 0) != 0)) _exit(126);
+    if (chdir(priecinok.c_str()) != 0) _exit(126);
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(slave_, fd);
     close(slave_);
     close(master_);
@@ -174,14 +203,19 @@ class na_terminali {
     signal(SIGTTOU, SIG_IGN);
     const pid_t program = fork();
     if (program == 0) {
-      setpgid(0, 0);
-      tcsetpgrp(STDIN_FILENO, getpid());
+      if (relacia_shellu) {
+        setpgid(0, 0);
+        if (ako.ako == spustenie::popredie) tcsetpgrp(STDIN_FILENO, getpid());
+      } else if (setsid() < 0 || ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0) {
+        _exit(126);
+      }
       signal(SIGTTOU, SIG_DFL);
+      if (ako.ignoruj_sigint) signal(SIGINT, SIG_IGN);
       sigset_t nic;
       sigemptyset(&nic);
       sigprocmask(SIG_SETMASK, &nic, nullptr);
-      if (!vystup.empty()) {
-        const int subor = open(vystup.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (!ako.vystup.empty()) {
+        const int subor = open(ako.vystup.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (subor < 0 || dup2(subor, STDOUT_FILENO) < 0) _exit(127);
         close(subor);
       }
@@ -189,8 +223,10 @@ class na_terminali {
       _exit(127);
     }
     if (program < 0) _exit(125);
-    setpgid(program, program);
-    tcsetpgrp(STDIN_FILENO, program);
+    if (relacia_shellu) {
+      setpgid(program, program);
+      if (ako.ako == spustenie::popredie) tcsetpgrp(STDIN_FILENO, program);
+    }
     const int cislo = program;
     if (write(stavy, &cislo, sizeof cislo) != sizeof cislo) _exit(124);
     for (;;) {
@@ -202,16 +238,19 @@ class na_terminali {
       if (write(stavy, &stav, sizeof stav) != sizeof stav) _exit(124);
       if (WIFEXITED(stav) || WIFSIGNALED(stav)) _exit(0);
       if (!WIFSTOPPED(stav)) continue;
-      tcsetpgrp(STDIN_FILENO, getpgrp());
+      if (relacia_shellu) tcsetpgrp(STDIN_FILENO, getpgrp());
       char prikaz = 0;
       if (read(prikazy, &prikaz, 1) != 1) {
         kill(-program, SIGKILL);
         _exit(122);
       }
-      tcsetpgrp(STDIN_FILENO, program);
+      if (prikaz == 'f') tcsetpgrp(STDIN_FILENO, program);
+      if (prikaz == 'k') kill(-program, SIGTERM);
       kill(-program, SIGCONT);
     }
   }
+
+  int prikaz(char pismeno) { return write(prikazy_fd_, &pismeno, 1) == 1 ? pockaj(10) : -1; }
 
   // Reads one number from the shell within `lehota`, reading what the program writes meanwhile.
   bool dalsie_cislo(int& cislo, std::chrono::milliseconds lehota) {
@@ -405,7 +444,9 @@ TEST(Pauza, ASignalThatOnlyInterruptsTheReadDoesNotEndTheWait) {
 TEST(Pauza, WithTheOutputInAFileThereIsNoPromptAndNoWait) {
   docasny_priecinok priecinok;
   priecinok.zapis("playlist.txt", kPlaylist);
-  na_terminali program(priecinok.cesta(), "vystup.txt");  // the input still the terminal
+  moznosti ako;
+  ako.vystup = "vystup.txt";  // the input still the terminal
+  na_terminali program(priecinok.cesta(), ako);
   ASSERT_TRUE(program.bezi());
 
   const int stav = program.pockaj(10);  // no key sent
@@ -415,6 +456,108 @@ TEST(Pauza, WithTheOutputInAFileThereIsNoPromptAndNoWait) {
   EXPECT_FALSE(program.nieco_pride(100));
   EXPECT_EQ(program.prijate(), "") << "nothing on the terminal";
   EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+}
+
+// Started in a window of its own, the program leads the terminal's session and has no shell to stop for: the
+// kernel discards Ctrl-Z. The wait goes on as it was, one key without echo.
+TEST(Pauza, CtrlZThatCannotStopTheProgramLeavesTheWaitAsItWas) {
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", kPlaylist);
+  na_terminali program(priecinok.cesta(), spusteny(spustenie::vlastna_relacia));
+  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+
+  program.posli("\x1a");
+  EXPECT_TRUE(program.caka(300)) << "not stopped, still waiting";
+  EXPECT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "one key without echo again";
+
+  program.posli("q");
+  const int stav = program.pockaj(10);
+  ASSERT_TRUE(WIFEXITED(stav)) << stav;
+  EXPECT_EQ(WEXITSTATUS(stav), 0);
+  EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n") << "the key is not echoed";
+  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+}
+
+// A job in the background that the shell's "kill %1" (SIGTERM and SIGCONT) ends, however it got there. The
+// terminal belongs to the shell all along: the program ends by the signal and leaves the terminal alone.
+TEST(Pauza, ABackgroundJobEndsBySigtermAndLeavesTheTerminalAlone) {
+  const struct {
+    spustenie ako;
+    const char* preco;
+  } pripady[] = {
+      {spustenie::pozadie, "started in the background: it stops at the pause until fg"},
+      {spustenie::popredie, "stopped by Ctrl-Z at the pause, then bg: it stops at its read"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    na_terminali program(priecinok.cesta(), spusteny(pripad.ako));
+    ASSERT_TRUE(program.bezi());
+    if (pripad.ako == spustenie::popredie) {
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+      program.posli("\x1a");
+      const int zastaveny = program.pockaj(10);
+      ASSERT_TRUE(WIFSTOPPED(zastaveny)) << zastaveny;
+      const int pokracuje = program.do_pozadia();
+      ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
+    }
+    int stav = program.pockaj(10);
+    ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
+    EXPECT_EQ(WSTOPSIG(stav), pripad.ako == spustenie::pozadie ? SIGTTOU : SIGTTIN) << "stopped for the terminal";
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+
+    stav = program.ukonci();
+    while (WIFCONTINUED(stav)) stav = program.pockaj(10);
+    ASSERT_TRUE(WIFSIGNALED(stav)) << "stopped again instead of ending: " << stav;
+    EXPECT_EQ(WTERMSIG(stav), SIGTERM);
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+  }
+}
+
+TEST(Pauza, ASignalIgnoredWhenTheProgramStartedStaysIgnored) {
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", kPlaylist);
+  moznosti ako;
+  ako.ignoruj_sigint = true;
+  na_terminali program(priecinok.cesta(), ako);
+  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+
+  program.posli("\x03");
+  EXPECT_TRUE(program.caka(300)) << "Ctrl-C neither ends nor stops the wait";
+  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
+
+  program.posli("q");
+  const int stav = program.pockaj(10);
+  ASSERT_TRUE(WIFEXITED(stav)) << stav;
+  EXPECT_EQ(WEXITSTATUS(stav), 0);
+}
+
+// Ctrl-Z typed right after the key lands while the pause is ending. Whenever it lands, the terminal ends up in
+// line mode with echo once the program has ended: never in the pause's mode.
+TEST(Pauza, CtrlZRightAfterTheKeyLeavesTheTerminalRestored) {
+  for (const int ms : {0, 1, 2, 5, 10}) {
+    SCOPED_TRACE("Ctrl-Z " + std::to_string(ms) + " ms after the key");
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    na_terminali program(priecinok.cesta());
+    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+
+    program.posli("q");
+    usleep(static_cast<useconds_t>(ms) * 1000);
+    program.posli("\x1a");
+    int stav = program.pockaj(10);
+    for (int kolo = 0; kolo < 5 && WIFSTOPPED(stav); ++kolo) {
+      // The stop may have come before the key was read, which the terminal then dropped: fg, a key again.
+      stav = program.na_popredie();
+      ASSERT_TRUE(WIFCONTINUED(stav)) << stav;
+      if (program.caka(200)) program.posli("q");
+      stav = program.pockaj(10);
+    }
+    ASSERT_TRUE(WIFEXITED(stav)) << stav;
+    EXPECT_EQ(WEXITSTATUS(stav), 0);
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+  }
 }
 
 }  // namespace

@@ -89,6 +89,11 @@ TEST(Spusti, ListsOnAUtf8ConsoleOnlyWhenEveryNameIsUtf8) {
       {"1\n" + k34 + "\x8C\nB\n1\n", true, "a letter cut by the limit of the name"},
       {"2\n\xC4\x8Cierne\nA\n1\n\xC8ierne o\xE8i\nC\n2\n", false, "one cp1250 name keeps the whole file as bytes"},
       {"1\nA\n\xC8\n1\n", false, "a cp1250 title alone"},
+      {"1\n" + std::string(33, 'x') + "\xE1\nB\n1\n", false,
+       "a cp1250 name of exactly 34 bytes ending in a letter that is also a UTF-8 lead byte was not cut"},
+      {"1\n" + std::string(33, 'x') + "\xE1\r\nB\n1\n", false, "the same with CR LF"},
+      {"1\nA\n" + std::string(33, 'x') + "\xE1", false, "the same, ended by the end of the file"},
+      {"1\n" + std::string(33, 'x') + "\xE1z\nB\n1\n", true, "the same lead byte where the limit cut the name"},
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);

@@ -150,10 +150,40 @@ TEST(NacitanieSuboru, AfterFailureEveryReadTakesNothing) {
   std::istringstream subor("x\nA\nB\n");
   std::int32_t cislo = 9;
   EXPECT_FALSE(citaj_cislo(subor, cislo));
-  EXPECT_EQ(citaj_meno(subor), "");
+  bool orezane = true;
+  EXPECT_EQ(citaj_meno(subor, orezane), "");
+  EXPECT_FALSE(orezane);
   EXPECT_FALSE(citaj_cislo(subor, cislo));
   EXPECT_EQ(cislo, 9);
   EXPECT_TRUE(subor.fail());
+}
+
+TEST(NacitanieSuboru, TellsWhetherItCutAName) {
+  struct pripad {
+    std::string obsah;
+    std::string meno;
+    bool orezane;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {std::string(33, 'x') + "\n", std::string(33, 'x'), false, "33 bytes"},
+      {k34 + "\n", k34, false, "exactly 34 bytes read whole"},
+      {k34 + "\r\n", k34, false, "34 bytes and CR LF"},
+      {k34, k34, false, "34 bytes ended by the end of the file"},
+      {k34 + "y\n", k34, true, "35 bytes"},
+      {k34 + "y\r\n", k34, true, "35 bytes and CR LF"},
+      {k34 + "y", k34, true, "35 bytes ended by the end of the file"},
+      {k34 + "\r", k34, true, "34 bytes and a CR that no LF follows: 35 bytes"},
+      {k34 + "\ry\n", k34, true, "a CR inside the line is a byte of it"},
+      {"\n", "", false, "an empty line"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    std::istringstream subor(p.obsah);
+    bool orezane = !p.orezane;
+    EXPECT_EQ(citaj_meno(subor, orezane), p.meno);
+    EXPECT_EQ(orezane, p.orezane);
+  }
 }
 
 }  // namespace

@@ -30,17 +30,10 @@ struct beh {
   int status = -1;
   std::string vystup;  // standard output, less the pause's prompt
   std::string chyby;   // standard error
-  // Windows: the output ended with the command interpreter's pause prompt, which was taken off `vystup`.
+  // Windows: the output ended with the command interpreter's pause prompt, which was taken off `vystup`. A run
+  // with its input and output redirected must not pause.
   bool pauza = false;
 };
-
-// Whether a run with its input and output redirected ends with a pause: on Windows the command
-// interpreter's pause always runs; elsewhere the program waits only at a terminal.
-#ifdef _WIN32
-inline constexpr bool kPauzaBezTerminalu = true;
-#else
-inline constexpr bool kPauzaBezTerminalu = false;
-#endif
 
 // Runs the program in `priecinok` with the command-line `argumenty`. The standard output goes to a file that
 // is read back, unless `presmerovanie` names another redirection of it (such as "> /dev/full"); then

@@ -113,6 +113,10 @@ MODRA = "Modrá obloha"
 OREZANE = b"x" * 33 + "č".encode()
 UTF8 = playlist((CIERNE_OCI.encode(), MODRA.encode(), 185), (OREZANE + b"\xc4\x8d", b"Song", 60))
 CP1250 = playlist((CIERNE_OCI.encode("cp1250"), MODRA.encode("cp1250"), 185))
+# cp1250 names that end in "á" (E1), a byte that also leads a UTF-8 sequence: one of exactly 34 bytes, which the
+# limit does not cut, and one of 33.
+CP1250_34 = b"x" * 33 + "á".encode("cp1250")
+CP1250_33 = b"y" * 32 + "á".encode("cp1250")
 
 
 def spusti_na_konzole(obsah):
@@ -128,14 +132,16 @@ def spusti_na_konzole(obsah):
         return na_klaves, beh.status, text, nezmeneny
 
 
-def spusti_presmerovane(obsah):
+def spusti_presmerovane(obsah, vstup=subprocess.DEVNULL):
     with tempfile.TemporaryDirectory() as priecinok:
         with open(os.path.join(priecinok, "playlist.txt"), "wb") as subor:
             subor.write(obsah)
         env = dict(os.environ, WINEDEBUG="-all", LC_ALL="C.UTF-8")
-        beh = subprocess.run([WINE, PROGRAM], cwd=priecinok, env=env, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=120, check=False)
-        return beh.returncode, beh.stdout
+        with open(os.path.join(priecinok, "poradie.txt"), "w+b") as vystup:
+            beh = subprocess.run([WINE, PROGRAM], cwd=priecinok, env=env, stdin=vstup, stdout=vystup,
+                                 stderr=subprocess.DEVNULL, timeout=120, check=False)
+            vystup.seek(0)
+            return beh.returncode, vystup.read()
 
 
 class Konzola(unittest.TestCase):
@@ -162,6 +168,29 @@ class Konzola(unittest.TestCase):
         self.assertIn("meno interpreta: %s\n" % ako_bajty, text)
         self.assertNotIn(CIERNE_OCI, text)
         self.assertTrue(nezmeneny, "playlist.txt was changed")
+
+    def test_an_ansi_name_of_34_bytes_keeps_its_last_letter(self):
+        # Each in a file of its own: any other name that is no UTF-8 would decide for the whole file.
+        for meno in (CP1250_34, CP1250_33):
+            with self.subTest(len(meno)):
+                na_klaves, status, text, _ = spusti_na_konzole(playlist((meno, b"Song", 1)))
+                print(text)
+                self.assertTrue(na_klaves, "the pause never waited for a key:\n" + text)
+                self.assertEqual(status, 0)
+                # Through the code page as bytes: Wine shows E1 as "á" itself, every character, the last one too.
+                self.assertIn("meno interpreta: %s\n" % meno.decode("latin-1"), text)
+
+    def test_redirected_output_neither_pauses_nor_waits(self):
+        # The input a pipe that stays open and never brings a key, as in "sleep 600 | nahodny_playlist > file":
+        # a pause would wait for ever (the run's time limit ends it) and write its prompt into the file.
+        citac, zapisovac = os.pipe()
+        try:
+            status, vystup = spusti_presmerovane(CP1250, vstup=citac)
+        finally:
+            os.close(citac)
+            os.close(zapisovac)
+        self.assertEqual(status, 0)
+        self.assertTrue(vystup.endswith(b"dlzka skladby: 3:5\r\n\r\n"), vystup[-120:])
 
     def test_redirected_output_keeps_the_bytes_of_either_file(self):
         for nazov, obsah, interpret, pesnicka in (

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#include "vystup_utf16.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "utf8.h"
+
+namespace nahodny_playlist {
+
+vystup_utf16::vystup_utf16(zapisovac zapis) : zapis_(std::move(zapis)) {}
+
+vystup_utf16::int_type vystup_utf16::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  cakajuce_ += traits_type::to_char_type(c);
+  if (c == '\n' && !odovzdaj(cakajuce_.size())) return traits_type::eof();
+  return c;
+}
+
+std::streamsize vystup_utf16::xsputn(const char* text, std::streamsize dlzka) {
+  const std::size_t predtym = cakajuce_.size();
+  cakajuce_.append(text, static_cast<std::size_t>(dlzka));
+  const std::size_t koniec_riadku = cakajuce_.rfind('\n');
+  if (koniec_riadku == std::string::npos || koniec_riadku < predtym || odovzdaj(koniec_riadku + 1)) return dlzka;
+  // The bytes of this call up to its last line end are lost; the rest waits.
+  return dlzka - static_cast<std::streamsize>(koniec_riadku + 1 - predtym);
+}
+
+int vystup_utf16::sync() { return odovzdaj(cakajuce_.size() - dlzka_neuplneho_konca(cakajuce_)) ? 0 : -1; }
+
+bool vystup_utf16::odovzdaj(std::size_t kolko) {
+  if (kolko == 0) return true;
+  const std::u16string text = na_utf16(std::string_view(cakajuce_).substr(0, kolko));
+  cakajuce_.erase(0, kolko);
+  return text.empty() || zapis_(text);
+}
+
+}  // namespace nahodny_playlist
