@@ -108,6 +108,13 @@ TEST(NacitanieSuboru, TracksFromFileContents) {
        {{"A", "B", 0}, kPrazdna},
        "a length that does not fit in 32 bits fails the rest"},
       {"2\nA\nB\n-\nC\nD\n2\n", {{"A", "B", 0}, kPrazdna}, "a sign with no digits fails the rest"},
+      {"2\nA\nB\n-21474836480\nC\nD\n2\n",
+       {{"A", "B", 0}, kPrazdna},
+       "the smallest length in the first ten digits, then one digit more, fails the rest"},
+      {"2\n" + std::string(200000, 'y') + "\nB\n1\nC\nD\n" + std::string(70000, ' ') + "\n7" +
+           std::string(70000, ' ') + "\n",
+       {{std::string(34, 'y'), "B", 1}, {"C", "D", 7}},
+       "a name, blanks and a tail longer than any read-ahead"},
       {"1\nA\rB\nC\r\n1\n", {{"A\rB", "C", 1}}, "a lone CR is an ordinary byte"},
       {"2\rA\rB\r1\rC\rD\r2\r", {kPrazdna, kPrazdna}, "lone CRs end no line: the count line is the whole file"},
       {bajty("1\nA\0B\n\xE9\xFF\n1\n"), {{bajty("A\0B"), "\xE9\xFF", 1}}, "NUL bytes and bytes over 127 are kept"},
@@ -136,6 +143,9 @@ TEST(NacitanieSuboru, CountLine) {
       {"-1\n", false, 0, "a negative count"},
       {"2147483648\n", false, 0, "one past 32 bits"},
       {"99999999999\n", false, 0, "far past 32 bits"},
+      {"21474836470\n", false, 0, "the largest count in the first ten digits, then one digit more"},
+      {"21474836479\n", false, 0, "the same with a 9: still too large"},
+      {std::string(70000, '0') + "5\n", true, 5, "leading zeros longer than any read-ahead"},
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
