@@ -1,95 +1,260 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Times nahodny_playlist on generated playlists and sets it beside a shell pipeline that shuffles the same file.
+"""Times nahodny_playlist on generated playlists beside what it can be measured against, and prints the ratios
+as a Markdown table.
 
-Usage: bench/bench.py [PROGRAM] [--sizes 1000,10000,...]
+Usage: bench/bench.py [PROGRAM] [--baseline PROGRAM] [--sizes 1000,10000,...] [--pairs N] [--draws LEN_TAHY]
+                      [--check]
 
-For each size it writes a playlist.txt into a temporary folder, runs the program there with its output going
-to a file, and runs
-    tail -n +2 playlist.txt | paste - - - | shuf | awk ...
-on the same file. It prints the wall time and the peak resident memory of each (for the pipeline, of its
-largest process), best of three runs.
+For each size it writes a playlist.txt into a temporary folder and, in that folder, sets the program beside
+  - the shell pipeline that prints the same listing:  tail -n +2 playlist.txt | paste - - - | shuf | awk ...
+  - shuf alone (a shuffle, no exact order, no formatting):  tail -n +2 playlist.txt | paste - - - | shuf
+  - the draws of the program's order alone (bench/len_tahy.cpp); the program's output is discarded here
+  - with --baseline, another build of the program (of an older commit, say).
+Each figure is the median ratio of N alternating pairs run one after the other (program, other, program,
+other, ...), so that a moment when the machine is busier weighs on both sides of a pair alike. Output goes to
+a file unless said. Every command is started the same way, so starting a process costs both sides the same;
+the pipelines are started as `bash -c`, the shell being what starts and joins their processes.
+
+"peak memory / file" is the program's peak resident set over the file's size. The peak is measured in runs of
+its own: a child started straight from this script would inherit the script's own peak (Linux keeps the
+larger of the two across exec), so the program is started from a small shell and waited for here as an
+orphan (this script is made the subreaper of its descendants).
+
+--check makes sure first that the program and the pipeline list the same records, each as often, and that the
+program and the baseline print the same bytes. The figures are printed, never judged: the machine may be busy.
 """
 import argparse
+import collections
+import ctypes
 import os
 import random
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
-
-GNU_TIME = "/usr/bin/time"  # Debian's package "time"
 
 PIPELINE = (
     "tail -n +2 playlist.txt | paste - - - | shuf | "
     "awk -F'\\t' '{printf \"meno interpreta: %s\\nmeno pesnicky: %s\\ndlzka skladby: %d:%d\\n\\n\","
     "$1,$2,int($3/60),$3%60}'"
 )
+LEN_SHUF = "tail -n +2 playlist.txt | paste - - - | shuf"
 
-SYLLABLES = ["ka", "ro", "mi", "la", "to", "ne", "va", "zu", "li", "da", "po", "se", "ti", "ko", "ra", "be"]
+SLABIKY = ["ka", "ro", "mi", "la", "to", "ne", "va", "zu", "li", "da", "po", "se", "ti", "ko", "ra", "be"]
+
+MIB = 1024 * 1024
+PR_SET_CHILD_SUBREAPER = 36
 
 
-def name(rng, words):
+def vymysli_meno(rng, slova):
     return " ".join(
-        "".join(rng.choice(SYLLABLES) for _ in range(rng.randint(1, 4))).capitalize() for _ in range(words)
+        "".join(rng.choice(SLABIKY) for _ in range(rng.randint(1, 4))).capitalize() for _ in range(slova)
     )[:34]
 
 
-def write_playlist(path, count, seed=42):
+def zapis_playlist(cesta, pocet, seed=42):
     rng = random.Random(seed)
-    with open(path, "w", newline="\n") as f:
-        f.write(f"{count}\n")
-        for _ in range(count):
-            f.write(f"{name(rng, rng.randint(1, 3))}\n{name(rng, rng.randint(1, 5))}\n{rng.randint(20, 900)}\n")
+    with open(cesta, "w", newline="\n") as f:
+        f.write(f"{pocet}\n")
+        for _ in range(pocet):
+            f.write(f"{vymysli_meno(rng, rng.randint(1, 3))}\n{vymysli_meno(rng, rng.randint(1, 5))}\n"
+                    f"{rng.randint(20, 900)}\n")
 
 
-def measure(command, folder):
-    """Best wall time of three runs and the peak memory in KiB of the largest process.
+def spusti(prikaz, priecinok, vystup):
+    """Wall time in seconds of one run of `prikaz` in `priecinok`, its standard output to the file `vystup`
+    (os.devnull to discard it), standard input empty. Opening the file, which empties it, is not timed."""
+    with open(vystup, "wb") as out:
+        zaciatok = time.perf_counter()
+        proces = subprocess.Popen(prikaz, cwd=priecinok, stdin=subprocess.DEVNULL, stdout=out)
+        status = proces.wait()
+        trvanie = time.perf_counter() - zaciatok
+    if status != 0:
+        sys.exit(f"{' '.join(prikaz)} failed with status {status}")
+    return trvanie
 
-    GNU time does the measuring: a child started straight from Python would count the Python process's own
-    memory as its peak."""
-    best, peak = None, 0
-    for _ in range(3):
-        with open(os.path.join(folder, "out.txt"), "wb") as out, open(os.devnull, "rb") as nothing:
-            start = time.perf_counter()
-            proc = subprocess.run([GNU_TIME, "-f", "%M", "-o", os.path.join(folder, "time.txt")] + command,
-                                  cwd=folder, stdin=nothing, stdout=out)
-            elapsed = time.perf_counter() - start
-        if proc.returncode != 0:
-            sys.exit(f"{command} failed with {proc.returncode}")
-        with open(os.path.join(folder, "time.txt")) as f:
-            kib = int(f.read().split()[-1])
-        best = elapsed if best is None else min(best, elapsed)
-        peak = max(peak, kib)
-    return best, peak
+
+def urob_zberacom_sirot():
+    """Makes this script the subreaper of its descendants: an orphaned grandchild becomes its child."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        sys.exit(f"bench: prctl(PR_SET_CHILD_SUBREAPER) failed: {os.strerror(ctypes.get_errno())}")
+
+
+def zmeraj_spicku(program, priecinok, vystup):
+    """The peak resident set in bytes of one run of `program`, its output to the file `vystup`.
+
+    A small shell starts the program in the background, says its process id and ends; the program, now an
+    orphan, is this script's child (see urob_zberacom_sirot), and its resources come from os.wait4. Its own
+    peak starts from the shell's, a fraction of the program's, not from this script's."""
+    shell = subprocess.Popen(["/bin/sh", "-c", '"$1" < /dev/null > "$2" & echo $!', "sh", program, vystup],
+                             cwd=priecinok, stdout=subprocess.PIPE)
+    pid = int(shell.communicate()[0])
+    try:
+        _, status, zdroje = os.wait4(pid, 0)
+    except ChildProcessError:
+        sys.exit("bench: the shell waited for the program itself, so its peak memory is lost")
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{program} failed with status {os.waitstatus_to_exitcode(status)}")
+    return zdroje.ru_maxrss * 1024  # KiB on Linux
+
+
+def zaznamy(vystup, preskoc_riadkov):
+    """The records of a listing (one song's lines, each record ending with an empty line), each with the
+    number of times it appears, after the first `preskoc_riadkov` lines."""
+    with open(vystup, "rb") as f:
+        for _ in range(preskoc_riadkov):
+            f.readline()
+        return collections.Counter(f.read().split(b"\n\n"))
+
+
+def over_zhodu(priecinok, pocet, program, baseline):
+    program_txt = os.path.join(priecinok, "kontrola_programu.txt")
+    spusti([program], priecinok, program_txt)
+    pipeline_txt = os.path.join(priecinok, "kontrola_pipeline.txt")
+    spusti(["/bin/bash", "-c", PIPELINE], priecinok, pipeline_txt)
+    # The program's listing follows a count line, an empty line and its title.
+    if zaznamy(program_txt, 3) != zaznamy(pipeline_txt, 0):
+        sys.exit(f"check: for {pocet} songs the program and the pipeline list different records")
+    if baseline:
+        baseline_txt = os.path.join(priecinok, "kontrola_baseline.txt")
+        spusti([baseline], priecinok, baseline_txt)
+        with open(program_txt, "rb") as a, open(baseline_txt, "rb") as b:
+            if a.read() != b.read():
+                sys.exit(f"check: for {pocet} songs the program and the baseline print different bytes")
+        os.remove(baseline_txt)
+    os.remove(program_txt)
+    os.remove(pipeline_txt)
+    print(f"check: {pocet:,} songs: the same records as the pipeline"
+          + (", the same bytes as the baseline" if baseline else ""), file=sys.stderr)
+
+
+def zmeraj_velkost(pocet, args):
+    """Every figure for one size: the ratios' medians, the absolute medians in seconds, the peaks in bytes."""
+    with tempfile.TemporaryDirectory(prefix="bench-") as priecinok:
+        playlist = os.path.join(priecinok, "playlist.txt")
+        zapis_playlist(playlist, pocet)
+        velkost = os.path.getsize(playlist)
+        vystup = os.path.join(priecinok, "vystup.txt")
+        ine = os.path.join(priecinok, "ine.txt")
+
+        # name: (the other command, its output, the program's output in this comparison)
+        porovnania = {
+            "pipeline": (["/bin/bash", "-c", PIPELINE], ine, vystup),
+            "shuf": (["/bin/bash", "-c", LEN_SHUF], ine, vystup),
+            "tahy": ([args.draws, "playlist.txt"], os.devnull, os.devnull),
+        }
+        if args.baseline:
+            porovnania["baseline"] = ([args.baseline], ine, vystup)
+
+        # One untimed run of each fills the page cache and checks that everything runs.
+        spusti([args.program], priecinok, vystup)
+        with open(vystup, "rb") as f:
+            riadky = sum(1 for _ in f)
+        if riadky != 3 + 4 * pocet:
+            sys.exit(f"the program listed {riadky} lines for {pocet} songs")
+        for prikaz, jeho_vystup, _ in porovnania.values():
+            spusti(prikaz, priecinok, jeho_vystup)
+        if args.check:
+            over_zhodu(priecinok, pocet, args.program, args.baseline)
+
+        pomery = {meno: [] for meno in porovnania}
+        casy = {meno: [] for meno in porovnania}
+        casy_programu = {vystup: [], os.devnull: []}
+        for _ in range(args.pairs):
+            for meno, (prikaz, jeho_vystup, vystup_programu) in porovnania.items():
+                cas_programu = spusti([args.program], priecinok, vystup_programu)
+                cas = spusti(prikaz, priecinok, jeho_vystup)
+                pomery[meno].append(cas_programu / cas)
+                casy[meno].append(cas)
+                casy_programu[vystup_programu].append(cas_programu)
+
+        spicky = {"program": statistics.median(zmeraj_spicku(args.program, priecinok, vystup) for _ in range(3))}
+        if args.baseline:
+            spicky["baseline"] = statistics.median(zmeraj_spicku(args.baseline, priecinok, vystup) for _ in range(3))
+
+    median = statistics.median
+    return {
+        "velkost": velkost,
+        "pomery": {meno: median(hodnoty) for meno, hodnoty in pomery.items()},
+        "casy": {meno: median(hodnoty) for meno, hodnoty in casy.items()},
+        "program": median(casy_programu[vystup]),
+        "program_bez_vystupu": median(casy_programu[os.devnull]),
+        "spicky": spicky,
+    }
+
+
+def vypis_tabulky(vysledky, baseline):
+    hlavicka = ["songs", "program / pipeline", "program / `shuf` alone", "program / draws alone",
+                "peak memory / file"]
+    if baseline:
+        hlavicka.append("program / baseline")
+    print("| " + " | ".join(hlavicka) + " |")
+    print("|" + "---:|" * len(hlavicka))
+    for pocet, v in vysledky.items():
+        bunky = [f"{pocet:,}"] + [f"{v['pomery'][meno]:.2f}" for meno in ("pipeline", "shuf", "tahy")]
+        bunky.append(f"{v['spicky']['program'] / v['velkost']:.2f}")
+        if baseline:
+            bunky.append(f"{v['pomery']['baseline']:.2f}")
+        print("| " + " | ".join(bunky) + " |")
+
+    print()
+    hlavicka = ["songs", "file MiB", "program ms", "pipeline ms", "`shuf` alone ms", "program ms, output discarded",
+                "draws alone ms", "program peak MiB"]
+    if baseline:
+        hlavicka += ["baseline ms", "baseline peak MiB"]
+    print("| " + " | ".join(hlavicka) + " |")
+    print("|" + "---:|" * len(hlavicka))
+    for pocet, v in vysledky.items():
+        c = v["casy"]
+        bunky = [f"{pocet:,}", f"{v['velkost'] / MIB:.2f}", f"{v['program'] * 1e3:.1f}", f"{c['pipeline'] * 1e3:.1f}",
+                 f"{c['shuf'] * 1e3:.1f}", f"{v['program_bez_vystupu'] * 1e3:.1f}", f"{c['tahy'] * 1e3:.1f}",
+                 f"{v['spicky']['program'] / MIB:.1f}"]
+        if baseline:
+            bunky += [f"{c['baseline'] * 1e3:.1f}", f"{v['spicky']['baseline'] / MIB:.1f}"]
+        print("| " + " | ".join(bunky) + " |")
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser()
-    parser.add_argument("program", nargs="?",
-                        default=os.path.join(here, "..", "build", "default", "nahodny_playlist"))
-    parser.add_argument("--sizes", default="1000,10000,100000,1000000")
+    tu = os.path.dirname(os.path.abspath(__file__))
+    zostava = os.path.join(tu, "..", "build", "default")
+    parser = argparse.ArgumentParser(description="Times nahodny_playlist beside a shell pipeline, shuf alone, "
+                                     "the draws of its order alone and, if given, a baseline build of it.")
+    parser.add_argument("program", nargs="?", default=os.path.join(zostava, "nahodny_playlist"),
+                        help="the program to measure (default: the default preset's build)")
+    parser.add_argument("--baseline", metavar="PROGRAM", help="another build of nahodny_playlist to set beside it")
+    parser.add_argument("--sizes", default="1000,10000,100000,1000000", help="songs per playlist, comma-separated")
+    parser.add_argument("--pairs", type=int, default=11, help="alternating pairs per figure (default 11)")
+    parser.add_argument("--draws", default=os.path.join(zostava, "bench", "len_tahy"),
+                        help="the draws-alone program, bench/len_tahy.cpp (default: its build in the default preset)")
+    parser.add_argument("--check", action="store_true",
+                        help="first check that the program lists the pipeline's records (and the baseline's bytes)")
     args = parser.parse_args()
-    program = os.path.abspath(args.program)
-    if not os.path.exists(GNU_TIME):
-        sys.exit("bench needs GNU time: apt-get install -y time")
+    if args.pairs < 1:
+        parser.error("--pairs must be at least 1")
+    velkosti = [int(n) for n in args.sizes.split(",")]
+    if any(n < 1 for n in velkosti):
+        parser.error("--sizes must be positive")
+    for moznost in ("program", "baseline", "draws"):
+        cesta = getattr(args, moznost)
+        if cesta is None:
+            continue
+        cesta = os.path.abspath(cesta)
+        if not os.access(cesta, os.X_OK):
+            sys.exit(f"bench: no program at {cesta} (build it: cmake --workflow --preset test)")
+        setattr(args, moznost, cesta)
+    urob_zberacom_sirot()
 
-    print(f"{'songs':>9} {'file MiB':>9} | {'program s':>9} {'peak MiB':>9} {'x file':>7} | "
-          f"{'pipeline s':>10} {'peak MiB':>9}")
-    for count in (int(n) for n in args.sizes.split(",")):
-        with tempfile.TemporaryDirectory() as folder:
-            playlist = os.path.join(folder, "playlist.txt")
-            write_playlist(playlist, count)
-            size = os.path.getsize(playlist)
-            prog_time, prog_peak = measure([program], folder)
-            lines = sum(1 for _ in open(os.path.join(folder, "out.txt"), "rb"))
-            if lines != 3 + 4 * count:
-                sys.exit(f"the program listed {lines} lines for {count} songs")
-            pipe_time, pipe_peak = measure(["/bin/bash", "-c", PIPELINE], folder)
-        mib = 1024 * 1024
-        print(f"{count:>9} {size / mib:>9.2f} | {prog_time:>9.3f} {prog_peak / 1024:>9.1f} "
-              f"{prog_peak * 1024 / size:>7.2f} | {pipe_time:>10.3f} {pipe_peak / 1024:>9.1f}")
+    print(f"bench: {args.pairs} alternating pairs per figure, program {args.program}"
+          + (f", baseline {args.baseline}" if args.baseline else ""), file=sys.stderr)
+    vysledky = {}
+    for pocet in velkosti:
+        zaciatok = time.perf_counter()
+        vysledky[pocet] = zmeraj_velkost(pocet, args)
+        print(f"bench: {pocet:,} songs measured in {time.perf_counter() - zaciatok:.0f} s", file=sys.stderr)
+    vypis_tabulky(vysledky, args.baseline)
 
 
 if __name__ == "__main__":
