@@ -50,7 +50,8 @@ std::string skontroluj(std::string_view obsah) {
   std::int32_t pocet = 0;
   {
     std::istringstream subor{std::string(obsah)};
-    if (citaj_znacku_kodovania(subor) == kodovanie::bajty && citaj_pocet(subor, pocet) && pocet > kMaxPocet) {
+    citac vstup(subor);
+    if (vstup.citaj_znacku_kodovania() == kodovanie::bajty && citaj_pocet(vstup, pocet) && pocet > kMaxPocet) {
       return {};
     }
   }
@@ -69,14 +70,15 @@ std::string skontroluj(std::string_view obsah) {
   }
 
   std::istringstream subor{std::string(obsah)};
-  if (citaj_znacku_kodovania(subor) != kodovanie::bajty || !citaj_pocet(subor, pocet)) return {};
-  playlist zoznam(subor, pocet);
+  citac vstup(subor);
+  if (vstup.citaj_znacku_kodovania() != kodovanie::bajty || !citaj_pocet(vstup, pocet)) return {};
+  playlist zoznam(vstup, pocet);
   zoznam.nastav_trc();
   if (zoznam.skladby().size() != static_cast<std::size_t>(pocet)) return "wrong number of tracks";
   for (const track& t : zoznam.skladby()) {
-    for (const std::string* meno : {&t.interpret(), &t.pesnicka()}) {
-      if (meno->size() > kMaxDlzkaMena) return "a name of " + std::to_string(meno->size()) + " bytes";
-      if (meno->find('\n') != std::string::npos) return "a line end inside a name";
+    for (const std::string_view meno : {t.interpret(), t.pesnicka()}) {
+      if (meno.size() > kMaxDlzkaMena) return "a name of " + std::to_string(meno.size()) + " bytes";
+      if (meno.find('\n') != std::string_view::npos) return "a line end inside a name";
     }
   }
   zoznam.vytvor_nahodne_poradie(maly_zdroj());

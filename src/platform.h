@@ -3,6 +3,7 @@
 #ifndef NAHODNY_PLAYLIST_PLATFORM_H_
 #define NAHODNY_PLAYLIST_PLATFORM_H_
 
+#include <cstddef>
 #include <fstream>
 #include <ostream>
 
@@ -12,6 +13,11 @@ namespace nahodny_playlist::platform {
 // file reads the same everywhere. A folder of that name counts as a file that cannot be opened.
 // Returns whether `subor` is open.
 bool otvor_subor(std::ifstream& subor, const char* nazov);
+
+// Advises the system that the memory from `zaciatok` on, `velkost` bytes, is about to be filled front to back,
+// so that it backs every whole 2 MiB stretch of it with one huge page where it can (Linux): touching fresh
+// memory first costs one page fault per 2 MiB instead of one per 4 KiB. A hint only, and nothing elsewhere.
+void odporuc_velke_stranky(void* zaciatok, std::size_t velkost);
 
 // Sets up the standard output before anything is written: on a terminal each line appears as it ends;
 // redirected, the output goes out in large blocks.

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <signal.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform.h"
@@ -94,6 +96,19 @@ void obnov_signaly() {
 }
 
 }  // namespace
+
+void odporuc_velke_stranky(void* zaciatok, std::size_t velkost) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kVelkaStranka = std::uintptr_t{2} << 20;
+  const auto adresa = reinterpret_cast<std::uintptr_t>(zaciatok);
+  const std::uintptr_t od = (adresa + kVelkaStranka - 1) & ~(kVelkaStranka - 1);
+  const std::uintptr_t po = (adresa + velkost) & ~(kVelkaStranka - 1);
+  if (po > od) madvise(reinterpret_cast<void*>(od), po - od, MADV_HUGEPAGE);
+#else
+  static_cast<void>(zaciatok);
+  static_cast<void>(velkost);
+#endif
+}
 
 void priprav_vystup() {
   // A terminal keeps the C library's line buffering; anything else gets a large block buffer. The buffer is

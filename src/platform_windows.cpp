@@ -22,6 +22,10 @@ bool je_konzola(DWORD kanal) {
 
 }  // namespace
 
+void odporuc_velke_stranky(void* /*zaciatok*/, std::size_t /*velkost*/) {
+  // Large pages on Windows need a privilege that a user's program does not have.
+}
+
 void priprav_vystup() {
   // The runtime buffers a redirected standard output and writes to a console as it goes.
 }

@@ -3,31 +3,35 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <memory>
 #include <new>
 #include <span>
-#include <string>
-#include <utility>
+#include <type_traits>
 
 #include "reader.h"
 #include "utf8.h"
 
 namespace nahodny_playlist {
 
-bool citaj_pocet(std::istream& subor, std::int32_t& pocet) {
+bool citaj_pocet(citac& subor, std::int32_t& pocet) {
   std::int32_t hodnota = 0;
-  if (!citaj_cislo(subor, hodnota) || hodnota < 0) return false;
+  if (!subor.citaj_cislo(hodnota) || hodnota < 0) return false;
   pocet = hodnota;
   return true;
 }
 
 namespace {
 
-// Creates `n` default tracks, or throws std::bad_alloc. The memory is asked for without an exception and
-// the failure turned into one here, so that every allocator reports it alike (a sanitizer's allocator ends
-// the process on a failed throwing allocation instead of throwing).
-std::unique_ptr<track[]> vytvor_skladby(std::size_t n) {
-  std::unique_ptr<track[]> skladby(new (std::nothrow) track[n]);
-  if (!skladby) throw std::bad_alloc();
+static_assert(std::is_trivially_destructible_v<track>);
+
+// Creates `n` default tracks, or throws std::bad_alloc.
+blok<track> vytvor_skladby(std::size_t n) {
+  if (n > std::numeric_limits<std::size_t>::max() / sizeof(track)) throw std::bad_alloc();
+  blok<char> pamat = vytvor_blok(n * sizeof(track));
+  // Tracks own nothing, so the block is freed as it was made, with nothing to destroy first.
+  blok<track> skladby(reinterpret_cast<track*>(pamat.release()), pamat.get_deleter());
+  std::uninitialized_default_construct_n(skladby.get(), n);
   return skladby;
 }
 
@@ -41,19 +45,24 @@ inline void predcitaj(const void* adresa) {
 
 }  // namespace
 
-playlist::playlist(std::istream& subor_, std::int32_t pocet_)
+playlist::playlist(citac& subor_, std::int32_t pocet_)
     : subor(subor_), pocet(pocet_), pesnicky(vytvor_skladby(static_cast<std::size_t>(pocet_))) {}
 
 void playlist::nastav_trc() {
   for (track& pesnicka : std::span(pesnicky.get(), static_cast<std::size_t>(pocet))) {
+    // Once the file has ended or a read has failed, every song left keeps its empty names and length 0.
+    if (subor.skoncil()) break;
+    // Both names go straight into the store, one right after the other.
+    char* const miesto = mena.miesto(2 * kMaxDlzkaMena);
     bool interpret_orezany = false;
     bool nazov_orezany = false;
-    std::string interpret = citaj_meno(subor, interpret_orezany);
-    std::string nazov = citaj_meno(subor, nazov_orezany);
+    const std::size_t interpret = subor.citaj_meno(miesto, interpret_orezany);
+    const std::size_t nazov = subor.citaj_meno(miesto + interpret, nazov_orezany);
     std::int32_t dlzka = 0;
-    citaj_cislo(subor, dlzka);
-    pesnicka.nastav_data(std::move(interpret), std::move(nazov), dlzka);
+    subor.citaj_cislo(dlzka);
+    pesnicka.nastav_data({miesto, interpret}, {miesto + interpret, nazov}, dlzka);
     pesnicka.oznac_orezane(interpret_orezany, nazov_orezany);
+    mena.pouzi(interpret + nazov);
   }
 }
 
@@ -66,6 +75,16 @@ bool playlist::mena_su_utf8() const {
 }
 
 void playlist::vypis_playlist(std::ostream& out) const {
+  // The records are put together in a block and written a block at a time, not a record at a time.
+  constexpr std::size_t kBlok = std::size_t{1} << 16;
+  const std::unique_ptr<char[]> blok(new char[kBlok]);
+  char* p = blok.get();
+  char* const koniec = p + kBlok;
+  const auto zapis_blok = [&] {
+    out.write(blok.get(), p - blok.get());
+    p = blok.get();
+  };
+
   out << "\nNahodny playlist\n";
   // The songs are visited in random order, so on a long list nearly every track and every name is a cache
   // miss. Asking for them a few songs ahead lets those misses overlap instead of queueing one by one: first
@@ -75,13 +94,19 @@ void playlist::vypis_playlist(std::ostream& out) const {
   auto skladba = [&](std::size_t k) -> const track& { return pesnicky[static_cast<std::size_t>(poradie[k])]; };
   for (std::size_t k = 0; k < n; ++k) {
     if (k + kDopredu < n) predcitaj(&skladba(k + kDopredu));
-    if (k + kDopredu / 2 < n) {
-      const track& blizka = skladba(k + kDopredu / 2);
-      predcitaj(blizka.interpret().data());
-      predcitaj(blizka.pesnicka().data());
+    if (k + kDopredu / 2 < n) predcitaj(skladba(k + kDopredu / 2).interpret().data());
+    const track& t = skladba(k);
+    if (t.dlzka_zapisu() > static_cast<std::size_t>(koniec - p)) {
+      zapis_blok();
+      // Only names set by hand can make a record larger than the block.
+      if (t.dlzka_zapisu() > kBlok) {
+        t.vypis_udaje(out);
+        continue;
+      }
     }
-    skladba(k).vypis_udaje(out);
+    p = t.zapis_udaje(p);
   }
+  zapis_blok();
 }
 
 }  // namespace nahodny_playlist

@@ -8,24 +8,27 @@
 #define NAHODNY_PLAYLIST_PLAYLIST_H_
 
 #include <cstdint>
-#include <istream>
 #include <memory>
 #include <ostream>
 #include <span>
 #include <vector>
 
+#include "pamat_mien.h"
 #include "poradie.h"
+#include "reader.h"
 #include "track.h"
+#include "velka_pamat.h"
 
 namespace nahodny_playlist {
 
 class playlist {
  public:
-  // Creates room for `pocet` songs (`pocet` >= 0) that will be read from `subor`, a stream positioned just
-  // after the count line. Throws std::bad_alloc when they do not fit in memory.
-  playlist(std::istream& subor, std::int32_t pocet);
+  // Creates room for `pocet` songs (`pocet` >= 0) that will be read from `subor`, positioned just after the
+  // count line. Throws std::bad_alloc when they do not fit in memory.
+  playlist(citac& subor, std::int32_t pocet);
 
-  // Reads every song's three lines into the tracks, in file order. A length that cannot be read is 0.
+  // Reads every song's three lines into the tracks, in file order, and keeps their names. A length that
+  // cannot be read is 0. Throws std::bad_alloc when the names do not fit in memory.
   void nastav_trc();
 
   // Fills the play order with a random permutation of the song indices, drawing from `zdroj`.
@@ -43,15 +46,16 @@ class playlist {
   [[nodiscard]] const std::vector<std::int32_t>& poradie_prehravania() const { return poradie; }
 
  private:
-  std::istream& subor;
+  citac& subor;
   std::int32_t pocet;
   std::vector<std::int32_t> poradie;
-  std::unique_ptr<track[]> pesnicky;
+  blok<track> pesnicky;
+  pamat_mien mena;  // the bytes of every name, which the tracks point to
 };
 
 // Reads the song count from the first line of `subor`. Returns false when that line holds no number that
 // fits in 32 bits, or a negative one.
-bool citaj_pocet(std::istream& subor, std::int32_t& pocet);
+bool citaj_pocet(citac& subor, std::int32_t& pocet);
 
 }  // namespace nahodny_playlist
 

@@ -14,18 +14,19 @@ int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, st
     out << "Subor sa nepodarilo otvorit!\n";
     return 1;
   }
-  if (citaj_znacku_kodovania(*subor) == kodovanie::utf16) {
+  citac vstup(*subor);
+  if (vstup.citaj_znacku_kodovania() == kodovanie::utf16) {
     out << "Subor je v kodovani UTF-16, ulozte ho ako UTF-8 alebo ANSI!\n";
     return 1;
   }
   std::int32_t pocet = 0;
-  if (!citaj_pocet(*subor, pocet)) {
+  if (!citaj_pocet(vstup, pocet)) {
     out << "Neplatny pocet pesniciek v subore!\n";
     return 1;
   }
   out << "pocet pesniciek v playliste je :" << pocet << '\n';
   try {
-    playlist zoznam(*subor, pocet);
+    playlist zoznam(vstup, pocet);
     zoznam.nastav_trc();
     zoznam.vytvor_nahodne_poradie(zdroj);
     if (konzola_utf8 != nullptr && zoznam.mena_su_utf8()) {

@@ -3,15 +3,13 @@
 //
 // The file is read as bytes. A line ends at a line feed or at a carriage return directly followed by a line
 // feed, so files saved with either convention read alike; a carriage return anywhere else is an ordinary byte.
-// Both readers follow the state of the stream: once it has failed or reached its end, every later read takes
-// nothing and fails.
+// Once a read has failed or met the end of the input, every later read takes nothing and fails.
 #ifndef NAHODNY_PLAYLIST_READER_H_
 #define NAHODNY_PLAYLIST_READER_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <istream>
-#include <string>
 
 namespace nahodny_playlist {
 
@@ -24,22 +22,53 @@ enum class kodovanie {
   utf16,  // a UTF-16 byte order mark: the file cannot be read as bytes
 };
 
-// Looks at the very start of `vstup` for a byte order mark. Takes the UTF-8 mark (EF BB BF) when it stands
-// there, once, so the file then reads as it would without it; reports a UTF-16 mark (FF FE or FE FF). Anything
-// else, a part of a mark included, is left in the stream as it was.
-kodovanie citaj_znacku_kodovania(std::istream& vstup);
+// Reads a playlist file from a stream, front to back, a block at a time: the stream is never read further
+// than the reads so far have needed, give or take one block.
+class citac {
+ public:
+  explicit citac(std::istream& vstup);
+  citac(const citac&) = delete;
+  citac& operator=(const citac&) = delete;
 
-// Reads a decimal number: skips white space (empty lines included), takes an optional sign and the digits,
-// then takes and discards the rest of that line through its end. Returns the number, or nothing and leaves
-// the stream failed when no number stands there, the number does not fit in 32 bits, or the stream had
-// already failed or ended; `hodnota` is untouched then.
-bool citaj_cislo(std::istream& vstup, std::int32_t& hodnota);
+  // Looks at the very start of the input for a byte order mark. Takes the UTF-8 mark (EF BB BF) when it stands
+  // there, once, so the file then reads as it would without it; reports a UTF-16 mark (FF FE or FE FF).
+  // Anything else, a part of a mark included, stays for the reads that follow.
+  kodovanie citaj_znacku_kodovania();
 
-// Reads one line and returns it without its line end. Keeps at most kMaxDlzkaMena bytes of a longer line and
-// takes and discards the rest of it; `orezane` tells whether that happened (a line of exactly kMaxDlzkaMena
-// bytes is whole). A line cut short by the end of the input is returned as it stands; when there is nothing
-// left to take, returns an empty text and leaves the stream failed.
-std::string citaj_meno(std::istream& vstup, bool& orezane);
+  // Reads a decimal number: skips white space (empty lines included), takes an optional sign and the digits,
+  // then takes and discards the rest of that line through its end. Returns the number, or nothing and fails
+  // when no number stands there or the number does not fit in 32 bits; `hodnota` is untouched then.
+  bool citaj_cislo(std::int32_t& hodnota);
+
+  // Reads one line into `ciel`, which has room for kMaxDlzkaMena bytes (all of which it may write), without its
+  // line end, and returns its length. Keeps at most kMaxDlzkaMena bytes of a longer line and takes and discards
+  // the rest of it; `orezane` tells whether that happened (a line of exactly kMaxDlzkaMena bytes is whole). A
+  // line cut short by the end of the input is kept as it stands; when there is nothing left to take, returns 0
+  // and fails.
+  std::size_t citaj_meno(char* ciel, bool& orezane);
+
+  // Whether a read has failed or met the end of the input, so that every later read takes nothing.
+  [[nodiscard]] bool skoncil() const { return skoncil_; }
+
+ private:
+  static constexpr std::size_t kBlok = std::size_t{1} << 16;
+  static constexpr int kKoniec = -1;
+
+  // Makes at least `kolko` bytes (at most kBlok) ready to read, as far as the input has them. Returns whether
+  // it could.
+  bool priprav(std::size_t kolko);
+  // The byte at the read position, or kKoniec where the input has ended.
+  int znak() { return (poloha_ < koniec_ || priprav(1)) ? static_cast<unsigned char>(blok_[poloha_]) : kKoniec; }
+  // Takes everything up to and including the next line feed; meeting the end of the input ends the reads.
+  void preskoc_riadok();
+
+  std::istream& vstup_;
+  // A name is copied out as a whole kMaxDlzkaMena bytes, however short, so the block has that much more room.
+  char blok_[kBlok + kMaxDlzkaMena] = {};
+  std::size_t poloha_ = 0;  // the next byte to read in blok_
+  std::size_t koniec_ = 0;  // one past the last byte read into blok_
+  bool skoncil_ = false;
+};
 
 }  // namespace nahodny_playlist
 

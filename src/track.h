@@ -3,25 +3,32 @@
 #ifndef NAHODNY_PLAYLIST_TRACK_H_
 #define NAHODNY_PLAYLIST_TRACK_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
-#include <string>
+#include <string_view>
 
 namespace nahodny_playlist {
 
 // A song: who performs it, what it is called and how long it lasts.
 // A default track has empty names and a length of 0.
+//
+// A track is small (16 bytes on a 64-bit build) because a playlist holds millions of them: it keeps where its
+// names are, not the names themselves. They lie one right after the other in memory that outlives the track
+// (the playlist's), the performer's name first.
 class track {
  public:
-  // Stores the performer's name, the song's title and the length in whole seconds.
-  void nastav_data(std::string interpret, std::string pesnicka, std::int32_t dlzka);
+  // The most bytes a name of a track can have.
+  static constexpr std::size_t kNajdlhsieMeno = 0x7FFF;
+
+  // Stores the performer's name, the song's title and the length in whole seconds. The title's bytes must
+  // follow the performer's directly (either may be empty), each name at most kNajdlhsieMeno bytes: throws
+  // std::invalid_argument otherwise. The bytes stay where they are and must outlive the track.
+  void nastav_data(std::string_view interpret, std::string_view pesnicka, std::int32_t dlzka);
 
   // Notes which of the two names the reader cut to the limit of a name's length: a letter of several bytes
   // may have been cut in two there.
-  void oznac_orezane(bool interpret, bool pesnicka) {
-    interpret_orezany_ = interpret;
-    pesnicka_orezana_ = pesnicka;
-  }
+  void oznac_orezane(bool interpret, bool pesnicka);
 
   // Writes the three labelled lines and one empty line to `out`:
   //   meno interpreta: <performer>
@@ -31,18 +38,30 @@ class track {
   // by 60, in plain decimal with no padding: 185 is "3:5", -75 is "-1:-15". Nothing is flushed.
   void vypis_udaje(std::ostream& out) const;
 
-  [[nodiscard]] const std::string& interpret() const { return meno_interpreta; }
-  [[nodiscard]] const std::string& pesnicka() const { return meno_pesnicky; }
+  // The same lines written to `ciel`, which has room for at least dlzka_zapisu() bytes. Returns the end of
+  // what it wrote.
+  char* zapis_udaje(char* ciel) const;
+
+  // The most bytes zapis_udaje writes for this track.
+  [[nodiscard]] std::size_t dlzka_zapisu() const;
+
+  [[nodiscard]] std::string_view interpret() const { return {meno_interpreta, bez_znacky(dlzka_interpreta)}; }
+  [[nodiscard]] std::string_view pesnicka() const {
+    return {meno_interpreta + bez_znacky(dlzka_interpreta), bez_znacky(dlzka_pesnicky)};
+  }
   [[nodiscard]] std::int32_t dlzka() const { return dlzka_skladby; }
-  [[nodiscard]] bool interpret_orezany() const { return interpret_orezany_; }
-  [[nodiscard]] bool pesnicka_orezana() const { return pesnicka_orezana_; }
+  [[nodiscard]] bool interpret_orezany() const { return (dlzka_interpreta & kOrezane) != 0; }
+  [[nodiscard]] bool pesnicka_orezana() const { return (dlzka_pesnicky & kOrezane) != 0; }
 
  private:
-  std::string meno_interpreta;
-  std::string meno_pesnicky;
+  // The top bit of a name's stored length: the reader cut that name.
+  static constexpr std::uint16_t kOrezane = 0x8000;
+  static std::size_t bez_znacky(std::uint16_t ulozena) { return ulozena & 0x7FFFU; }
+
+  const char* meno_interpreta = "";  // the performer's name; the song's title follows it
   std::int32_t dlzka_skladby = 0;
-  bool interpret_orezany_ = false;
-  bool pesnicka_orezana_ = false;
+  std::uint16_t dlzka_interpreta = 0;
+  std::uint16_t dlzka_pesnicky = 0;
 };
 
 }  // namespace nahodny_playlist

@@ -30,13 +30,14 @@ void PrintTo(const skladba& s, std::ostream* os) {
 // Reads a whole playlist file the way the program does.
 std::vector<skladba> nacitaj(const std::string& obsah) {
   std::istringstream subor(obsah);
+  citac vstup(subor);
   std::int32_t pocet = 0;
-  EXPECT_TRUE(citaj_pocet(subor, pocet));
-  playlist zoznam(subor, pocet);
+  EXPECT_TRUE(citaj_pocet(vstup, pocet));
+  playlist zoznam(vstup, pocet);
   zoznam.nastav_trc();
   std::vector<skladba> vysledok;
   for (const track& t : zoznam.skladby()) {
-    vysledok.push_back({t.interpret(), t.pesnicka(), t.dlzka()});
+    vysledok.push_back({std::string(t.interpret()), std::string(t.pesnicka()), t.dlzka()});
   }
   return vysledok;
 }
@@ -111,8 +112,8 @@ TEST(NacitanieSuboru, TracksFromFileContents) {
       {"2\nA\nB\n-21474836480\nC\nD\n2\n",
        {{"A", "B", 0}, kPrazdna},
        "the smallest length in the first ten digits, then one digit more, fails the rest"},
-      {"2\n" + std::string(200000, 'y') + "\nB\n1\nC\nD\n" + std::string(70000, ' ') + "\n7" +
-           std::string(70000, ' ') + "\n",
+      {"2\n" + std::string(200000, 'y') + "\nB\n1\nC\nD\n" + std::string(70000, ' ') + "\n7" + std::string(70000, ' ') +
+           "\n",
        {{std::string(34, 'y'), "B", 1}, {"C", "D", 7}},
        "a name, blanks and a tail longer than any read-ahead"},
       {"1\nA\rB\nC\r\n1\n", {{"A\rB", "C", 1}}, "a lone CR is an ordinary byte"},
@@ -150,22 +151,25 @@ TEST(NacitanieSuboru, CountLine) {
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
     std::istringstream subor(p.obsah);
+    citac vstup(subor);
     std::int32_t pocet = -5;
-    EXPECT_EQ(citaj_pocet(subor, pocet), p.platny);
+    EXPECT_EQ(citaj_pocet(vstup, pocet), p.platny);
     EXPECT_EQ(pocet, p.platny ? p.pocet : -5) << "a failed read leaves the target alone";
   }
 }
 
 TEST(NacitanieSuboru, AfterFailureEveryReadTakesNothing) {
   std::istringstream subor("x\nA\nB\n");
+  citac vstup(subor);
   std::int32_t cislo = 9;
-  EXPECT_FALSE(citaj_cislo(subor, cislo));
+  EXPECT_FALSE(vstup.citaj_cislo(cislo));
   bool orezane = true;
-  EXPECT_EQ(citaj_meno(subor, orezane), "");
+  char meno[kMaxDlzkaMena];
+  EXPECT_EQ(vstup.citaj_meno(meno, orezane), 0U);
   EXPECT_FALSE(orezane);
-  EXPECT_FALSE(citaj_cislo(subor, cislo));
+  EXPECT_FALSE(vstup.citaj_cislo(cislo));
   EXPECT_EQ(cislo, 9);
-  EXPECT_TRUE(subor.fail());
+  EXPECT_TRUE(vstup.skoncil());
 }
 
 TEST(NacitanieSuboru, TellsWhetherItCutAName) {
@@ -190,8 +194,11 @@ TEST(NacitanieSuboru, TellsWhetherItCutAName) {
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
     std::istringstream subor(p.obsah);
+    citac vstup(subor);
     bool orezane = !p.orezane;
-    EXPECT_EQ(citaj_meno(subor, orezane), p.meno);
+    char meno[kMaxDlzkaMena];
+    const std::size_t dlzka = vstup.citaj_meno(meno, orezane);
+    EXPECT_EQ(std::string(meno, dlzka), p.meno);
     EXPECT_EQ(orezane, p.orezane);
   }
 }

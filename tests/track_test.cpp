@@ -3,7 +3,9 @@
 
 #include <climits>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,19 @@ std::string vypis(const track& skladba) {
   skladba.vypis_udaje(out);
   return out.str();
 }
+
+// A track with the memory its names live in, as a playlist keeps them: the title right after the performer.
+struct skladba_s_menami {
+  skladba_s_menami(std::string_view interpret, std::string_view pesnicka, std::int32_t dlzka)
+      : mena(std::string(interpret) + std::string(pesnicka)) {
+    skladba.nastav_data({mena.data(), interpret.size()}, {mena.data() + interpret.size(), pesnicka.size()}, dlzka);
+  }
+  skladba_s_menami(const skladba_s_menami&) = delete;
+  skladba_s_menami& operator=(const skladba_s_menami&) = delete;
+
+  std::string mena;
+  track skladba;
+};
 
 TEST(DlzkaSkladby, MinutesAndSecondsAsSignedDivision) {
   struct pripad {
@@ -37,17 +52,15 @@ TEST(DlzkaSkladby, MinutesAndSecondsAsSignedDivision) {
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
-    track skladba;
-    skladba.nastav_data("A", "B", p.sekundy);
-    EXPECT_EQ(vypis(skladba),
+    const skladba_s_menami s("A", "B", p.sekundy);
+    EXPECT_EQ(vypis(s.skladba),
               "meno interpreta: A\nmeno pesnicky: B\ndlzka skladby: " + std::string(p.ocakavane) + "\n\n");
   }
 }
 
 TEST(VypisUdaje, WritesThreeLabelledLinesAndAnEmptyLine) {
-  track skladba;
-  skladba.nastav_data("Artist A", "Song A", 185);
-  EXPECT_EQ(vypis(skladba),
+  const skladba_s_menami s("Artist A", "Song A", 185);
+  EXPECT_EQ(vypis(s.skladba),
             "meno interpreta: Artist A\n"
             "meno pesnicky: Song A\n"
             "dlzka skladby: 3:5\n"
@@ -68,9 +81,8 @@ TEST(VypisUdaje, NamesGoOutByteForByte) {
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
-    track skladba;
-    skladba.nastav_data(p.interpret, p.pesnicka, 59);
-    EXPECT_EQ(vypis(skladba),
+    const skladba_s_menami s(p.interpret, p.pesnicka, 59);
+    EXPECT_EQ(vypis(s.skladba),
               "meno interpreta: " + p.interpret + "\nmeno pesnicky: " + p.pesnicka + "\ndlzka skladby: 0:59\n\n");
   }
 }
@@ -78,14 +90,59 @@ TEST(VypisUdaje, NamesGoOutByteForByte) {
 TEST(VypisUdaje, LongNamesAreWrittenWhole) {
   // Names set directly are not bound by the file's limit.
   const std::string dlhe(1000, 'n');
-  track skladba;
-  skladba.nastav_data(dlhe, dlhe + "!", -2147483647 - 1);
-  EXPECT_EQ(vypis(skladba),
+  const skladba_s_menami s(dlhe, dlhe + "!", -2147483647 - 1);
+  EXPECT_EQ(vypis(s.skladba),
             "meno interpreta: " + dlhe + "\nmeno pesnicky: " + dlhe + "!\ndlzka skladby: -35791394:-8\n\n");
 }
 
 TEST(VypisUdaje, DefaultTrackIsEmptyWithZeroLength) {
   EXPECT_EQ(vypis(track{}), "meno interpreta: \nmeno pesnicky: \ndlzka skladby: 0:0\n\n");
+}
+
+TEST(NastavData, TheTitleMustFollowThePerformerAndNamesHaveALimit) {
+  const std::string mena = "ArtistSong";
+  const std::string dlhe(track::kNajdlhsieMeno + 1, 'n');
+  struct pripad {
+    std::string_view interpret;
+    std::string_view pesnicka;
+    bool platne;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {{mena.data(), 6}, {mena.data() + 6, 4}, true, "the title right after the performer"},
+      {{}, {mena.data(), 4}, true, "no performer: the title alone"},
+      {{mena.data(), 6}, {}, true, "no title"},
+      {{mena.data() + 6, 4}, {mena.data(), 6}, false, "the title before the performer"},
+      {{mena.data(), 5}, {mena.data() + 6, 4}, false, "a gap between the two"},
+      {{dlhe.data(), dlhe.size()}, {}, false, "a name over the limit"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    track skladba;
+    if (p.platne) {
+      skladba.nastav_data(p.interpret, p.pesnicka, 1);
+      EXPECT_EQ(skladba.interpret(), p.interpret);
+      EXPECT_EQ(skladba.pesnicka(), p.pesnicka);
+    } else {
+      EXPECT_THROW(skladba.nastav_data(p.interpret, p.pesnicka, 1), std::invalid_argument);
+    }
+  }
+}
+
+TEST(NastavData, MarkingANameCutKeepsBothNames) {
+  const std::string interpret(34, 'i');
+  const std::string pesnicka(34, 'p');
+  for (const bool prvy : {false, true}) {
+    for (const bool druhy : {false, true}) {
+      SCOPED_TRACE(std::to_string(prvy) + std::to_string(druhy));
+      skladba_s_menami s(interpret, pesnicka, 61);
+      s.skladba.oznac_orezane(prvy, druhy);
+      EXPECT_EQ(s.skladba.interpret_orezany(), prvy);
+      EXPECT_EQ(s.skladba.pesnicka_orezana(), druhy);
+      EXPECT_EQ(vypis(s.skladba),
+                "meno interpreta: " + interpret + "\nmeno pesnicky: " + pesnicka + "\ndlzka skladby: 1:1\n\n");
+    }
+  }
 }
 
 }  // namespace
