@@ -10,8 +10,6 @@
 
 int main() {
   namespace np = nahodny_playlist;
-  np::platform::priprav_vystup();
-
   std::ifstream subor;
   const bool otvoreny = np::platform::otvor_subor(subor, np::kNazovSuboru);
   const np::zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The little the program needs from the operating system: the file, the console's buffering and the pause.
+// The little the program needs from the operating system: the file, memory, the console's text and the pause.
 #ifndef NAHODNY_PLAYLIST_PLATFORM_H_
 #define NAHODNY_PLAYLIST_PLATFORM_H_
 
@@ -18,10 +18,6 @@ bool otvor_subor(std::ifstream& subor, const char* nazov);
 // so that it backs every whole 2 MiB stretch of it with one huge page where it can (Linux): touching fresh
 // memory first costs one page fault per 2 MiB instead of one per 4 KiB. A hint only, and nothing elsewhere.
 void odporuc_velke_stranky(void* zaciatok, std::size_t velkost);
-
-// Sets up the standard output before anything is written: on a terminal each line appears as it ends;
-// redirected, the output goes out in large blocks.
-void priprav_vystup();
 
 // Where the standard output is a Windows console: a stream that takes UTF-8 text and shows its characters,
 // whatever the console's code page. Null where the standard output is no console (a file, a pipe) and on every

@@ -110,15 +110,6 @@ void odporuc_velke_stranky(void* zaciatok, std::size_t velkost) {
 #endif
 }
 
-void priprav_vystup() {
-  // A terminal keeps the C library's line buffering; anything else gets a large block buffer. The buffer is
-  // given: asked for with a null buffer, the C library may keep its own smaller one.
-  if (isatty(STDOUT_FILENO) == 0) {
-    static char vyrovnavacia_pamat[1 << 16];
-    std::setvbuf(stdout, vyrovnavacia_pamat, _IOFBF, sizeof vyrovnavacia_pamat);
-  }
-}
-
 std::ostream* konzola_utf8() { return nullptr; }
 
 void pauza() {

@@ -26,10 +26,6 @@ void odporuc_velke_stranky(void* /*zaciatok*/, std::size_t /*velkost*/) {
   // Large pages on Windows need a privilege that a user's program does not have.
 }
 
-void priprav_vystup() {
-  // The runtime buffers a redirected standard output and writes to a console as it goes.
-}
-
 std::ostream* konzola_utf8() {
   static std::ostream* const konzola = []() -> std::ostream* {
     // A file or a pipe gets the bytes as they are.

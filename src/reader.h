@@ -64,7 +64,8 @@ class citac {
 
   std::istream& vstup_;
   // A name is copied out as a whole kMaxDlzkaMena bytes, however short, so the block has that much more room.
-  char blok_[kBlok + kMaxDlzkaMena] = {};
+  // It is left uninitialized: a short file touches only the memory that it fills.
+  char blok_[kBlok + kMaxDlzkaMena];
   std::size_t poloha_ = 0;  // the next byte to read in blok_
   std::size_t koniec_ = 0;  // one past the last byte read into blok_
   bool skoncil_ = false;
