@@ -82,7 +82,8 @@ std::string skontroluj(std::string_view obsah) {
     }
   }
   zoznam.vytvor_nahodne_poradie(maly_zdroj());
-  std::vector<std::int32_t> poradie = zoznam.poradie_prehravania();
+  const std::span<const std::int32_t> prehravanie = zoznam.poradie_prehravania();
+  std::vector<std::int32_t> poradie(prehravanie.begin(), prehravanie.end());
   std::sort(poradie.begin(), poradie.end());
   for (std::size_t k = 0; k < poradie.size(); ++k) {
     if (poradie[k] != static_cast<std::int32_t>(k)) return "the order is not a permutation";

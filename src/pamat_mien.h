@@ -12,7 +12,7 @@ namespace nahodny_playlist {
 
 // Bytes kept one after the other in blocks that never move, so that tracks can point into them for as long as
 // the store lives. The blocks grow as the store does, from 64 KiB to 8 MiB: a short list takes little memory,
-// and a store of millions of names costs a few dozen allocations, not one a name.
+// and a store of millions of names costs a few allocations, not one a name.
 class pamat_mien {
  public:
   // Room for up to `najviac` bytes right after what is kept so far (in a new block when the current one has too
@@ -27,7 +27,7 @@ class pamat_mien {
 
  private:
   static constexpr std::size_t kPrvyBlok = std::size_t{1} << 16;
-  static constexpr std::size_t kNajvacsiBlok = std::size_t{8} << 20;
+  static constexpr std::size_t kDruhyBlok = std::size_t{2} << 20;
 
   std::vector<blok<char>> bloky_;
   char* volne_ = nullptr;

@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <limits>
 #include <memory>
 #include <new>
 #include <span>
-#include <type_traits>
 
 #include "reader.h"
 #include "utf8.h"
@@ -23,14 +21,9 @@ bool citaj_pocet(citac& subor, std::int32_t& pocet) {
 
 namespace {
 
-static_assert(std::is_trivially_destructible_v<track>);
-
 // Creates `n` default tracks, or throws std::bad_alloc.
 blok<track> vytvor_skladby(std::size_t n) {
-  if (n > std::numeric_limits<std::size_t>::max() / sizeof(track)) throw std::bad_alloc();
-  blok<char> pamat = vytvor_blok(n * sizeof(track));
-  // Tracks own nothing, so the block is freed as it was made, with nothing to destroy first.
-  blok<track> skladby(reinterpret_cast<track*>(pamat.release()), pamat.get_deleter());
+  blok<track> skladby = vytvor_blok<track>(n);
   std::uninitialized_default_construct_n(skladby.get(), n);
   return skladby;
 }
@@ -66,7 +59,12 @@ void playlist::nastav_trc() {
   }
 }
 
-void playlist::vytvor_nahodne_poradie(const zdroj_nahody& zdroj) { poradie = nahodne_poradie(pocet, zdroj); }
+void playlist::vytvor_nahodne_poradie(const zdroj_nahody& zdroj) {
+  const auto n = static_cast<std::size_t>(pocet);
+  poradie = vytvor_blok<std::int32_t>(n);
+  nahodne_poradie({poradie.get(), n}, zdroj);
+  dlzka_poradia = n;
+}
 
 bool playlist::mena_su_utf8() const {
   return std::all_of(skladby().begin(), skladby().end(), [](const track& t) {
@@ -90,7 +88,7 @@ void playlist::vypis_playlist(std::ostream& out) const {
   // miss. Asking for them a few songs ahead lets those misses overlap instead of queueing one by one: first
   // the track, then, once it has arrived, the names it points to.
   constexpr std::size_t kDopredu = 16;
-  const std::size_t n = poradie.size();
+  const std::size_t n = dlzka_poradia;
   auto skladba = [&](std::size_t k) -> const track& { return pesnicky[static_cast<std::size_t>(poradie[k])]; };
   for (std::size_t k = 0; k < n; ++k) {
     if (k + kDopredu < n) predcitaj(&skladba(k + kDopredu));

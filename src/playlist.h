@@ -11,7 +11,6 @@
 #include <memory>
 #include <ostream>
 #include <span>
-#include <vector>
 
 #include "pamat_mien.h"
 #include "poradie.h"
@@ -43,12 +42,13 @@ class playlist {
 
   [[nodiscard]] std::int32_t pocet_pesniciek() const { return pocet; }
   [[nodiscard]] std::span<const track> skladby() const { return {pesnicky.get(), static_cast<std::size_t>(pocet)}; }
-  [[nodiscard]] const std::vector<std::int32_t>& poradie_prehravania() const { return poradie; }
+  [[nodiscard]] std::span<const std::int32_t> poradie_prehravania() const { return {poradie.get(), dlzka_poradia}; }
 
  private:
   citac& subor;
   std::int32_t pocet;
-  std::vector<std::int32_t> poradie;
+  blok<std::int32_t> poradie;
+  std::size_t dlzka_poradia = 0;  // 0 until vytvor_nahodne_poradie
   blok<track> pesnicky;
   pamat_mien mena;  // the bytes of every name, which the tracks point to
 };

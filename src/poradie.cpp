@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace nahodny_playlist {
 
@@ -23,21 +24,15 @@ std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj) {
   return static_cast<std::int32_t>(hodnota % n);
 }
 
-std::vector<std::int32_t> nahodne_poradie(std::int32_t pocet, const zdroj_nahody& zdroj) {
-  std::vector<std::int32_t> poradie;
-  if (pocet <= 0) return poradie;
-  const auto n = static_cast<std::size_t>(pocet);
-  poradie.reserve(n);
-  std::vector<bool> vytiahnuty(n, false);
-  while (poradie.size() < n) {
-    const std::int32_t index = vytiahni(pocet, zdroj);
-    const auto k = static_cast<std::size_t>(index);
-    if (!vytiahnuty[k]) {
-      vytiahnuty[k] = true;
-      poradie.push_back(index);
-    }
+void nahodne_poradie(std::span<std::int32_t> poradie, const zdroj_nahody& zdroj) {
+  const auto pocet = static_cast<std::int32_t>(poradie.size());
+  std::vector<bool> vytiahnuty(poradie.size(), false);
+  for (std::int32_t& miesto : poradie) {
+    std::int32_t index = vytiahni(pocet, zdroj);
+    while (vytiahnuty[static_cast<std::size_t>(index)]) index = vytiahni(pocet, zdroj);
+    vytiahnuty[static_cast<std::size_t>(index)] = true;
+    miesto = index;
   }
-  return poradie;
 }
 
 }  // namespace nahodny_playlist

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <span>
 
 namespace nahodny_playlist {
 
@@ -31,11 +31,11 @@ class zdroj_nahody {
 // the most significant) and that number is reduced modulo `pocet`.
 std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj);
 
-// Returns a random order of the indices 0 to `pocet` - 1, each exactly once (empty for `pocet` <= 0).
-// Position by position it draws an index and draws again while that index already has an earlier position,
-// so with the same source it gives the same order, draw for draw, as a scan of the earlier positions would;
-// the check costs O(1), not a scan.
-std::vector<std::int32_t> nahodne_poradie(std::int32_t pocet, const zdroj_nahody& zdroj);
+// Fills `poradie` (at most 2^31 - 1 places) with a random order of the indices 0 to its size - 1, each exactly
+// once. Position by position it draws an index and draws again while that index already has an earlier
+// position, so with the same source it gives the same order, draw for draw, as a scan of the earlier positions
+// would; the check costs O(1), not a scan.
+void nahodne_poradie(std::span<std::int32_t> poradie, const zdroj_nahody& zdroj);
 
 }  // namespace nahodny_playlist
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "velka_pamat.h"
 
+#include <limits>
 #include <new>
 
 #include "platform.h"
@@ -10,6 +11,9 @@ namespace nahodny_playlist {
 namespace {
 
 constexpr std::size_t kVelkaStranka = std::size_t{2} << 20;
+// From this size on a block gets huge pages: half a huge page filled already costs more in page faults than
+// the one fault of a whole huge page.
+constexpr std::size_t kPrahVelkych = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -21,16 +25,22 @@ void uvolni_blok::operator()(void* blok) const {
   }
 }
 
-blok<char> vytvor_blok(std::size_t velkost) {
-  if (velkost < kVelkaStranka) {
+void* vyziadaj_pamat(std::size_t velkost, uvolni_blok& uvolni) {
+  if (velkost < kPrahVelkych) {
     void* pamat = ::operator new(velkost, std::nothrow);
     if (pamat == nullptr) throw std::bad_alloc();
-    return blok<char>(static_cast<char*>(pamat));
+    uvolni = uvolni_blok();
+    return pamat;
   }
-  void* pamat = ::operator new (velkost, std::align_val_t{kVelkaStranka}, std::nothrow);
+  // Whole huge pages: only a stretch that fills one gets one. The rest of the last page costs address space
+  // and, once it is touched, up to 2 MiB of memory.
+  if (velkost > std::numeric_limits<std::size_t>::max() - kVelkaStranka) throw std::bad_alloc();
+  const std::size_t cela = (velkost + kVelkaStranka - 1) / kVelkaStranka * kVelkaStranka;
+  void* pamat = ::operator new (cela, std::align_val_t{kVelkaStranka}, std::nothrow);
   if (pamat == nullptr) throw std::bad_alloc();
-  platform::odporuc_velke_stranky(pamat, velkost);
-  return blok<char>(static_cast<char*>(pamat), uvolni_blok(kVelkaStranka));
+  platform::odporuc_velke_stranky(pamat, cela);
+  uvolni = uvolni_blok(kVelkaStranka);
+  return pamat;
 }
 
 }  // namespace nahodny_playlist

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Fresh memory for the large arrays of a playlist: its tracks and the blocks of its names.
+// Fresh memory for the large arrays of a playlist: its tracks, its order and the blocks of its names.
 #ifndef NAHODNY_PLAYLIST_VELKA_PAMAT_H_
 #define NAHODNY_PLAYLIST_VELKA_PAMAT_H_
 
 #include <cstddef>
+#include <limits>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 namespace nahodny_playlist {
 
@@ -22,12 +25,24 @@ class uvolni_blok {
 template <typename T>
 using blok = std::unique_ptr<T[], uvolni_blok>;
 
-// `velkost` bytes of uninitialized memory for an array that is about to be filled front to back. A block of
-// 2 MiB or more starts on a 2 MiB boundary and is advised to the system for huge pages (platform.h), so that
-// filling it costs a page fault per 2 MiB rather than per 4 KiB. Throws std::bad_alloc when there is no such
-// memory. (It is asked for without an exception and the failure turned into one here, so that every allocator
-// reports it alike: a sanitizer's allocator ends the process on a failed throwing allocation instead.)
-blok<char> vytvor_blok(std::size_t velkost);
+// `velkost` bytes of uninitialized memory for an array that is about to be filled front to back, and sets
+// `uvolni` to free it. A block of 1 MiB or more is made of whole 2 MiB stretches on a 2 MiB boundary, advised
+// to the system for huge pages (platform.h), so that filling it costs a page fault per 2 MiB rather than per
+// 4 KiB. Throws std::bad_alloc when there is no such memory. (It is asked for without an exception and the
+// failure turned into one here, so that every allocator reports it alike: a sanitizer's allocator ends the
+// process on a failed throwing allocation instead.)
+void* vyziadaj_pamat(std::size_t velkost, uvolni_blok& uvolni);
+
+// Memory for `pocet` objects of type T, as vyziadaj_pamat gives it; they are not constructed. T owns nothing,
+// so the block is freed with nothing destroyed first.
+template <typename T>
+blok<T> vytvor_blok(std::size_t pocet) {
+  static_assert(std::is_trivially_destructible_v<T>);
+  if (pocet > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+  uvolni_blok uvolni;
+  void* pamat = vyziadaj_pamat(pocet * sizeof(T), uvolni);
+  return blok<T>(static_cast<T*>(pamat), uvolni);
+}
 
 }  // namespace nahodny_playlist
 

@@ -14,12 +14,19 @@
 namespace nahodny_playlist::test {
 namespace {
 
+// The order of `pocet` songs that nahodne_poradie fills in.
+std::vector<std::int32_t> poradie_pre(std::int32_t pocet, const zdroj_nahody& zdroj) {
+  std::vector<std::int32_t> poradie(static_cast<std::size_t>(pocet));
+  nahodne_poradie(poradie, zdroj);
+  return poradie;
+}
+
 const std::string kPriklad = precitaj_subor(NP_TEST_DATA "/priklad.txt");
 
 TEST(Program, ListsTheExampleInTheGeneratorsOrder) {
   // The program never seeds rand; srand(1) puts this process's generator into that same starting state.
   std::srand(1);
-  const std::vector<std::int32_t> poradie = nahodne_poradie(3, zdroj_nahody{[] { return std::rand(); }, RAND_MAX});
+  const std::vector<std::int32_t> poradie = poradie_pre(3, zdroj_nahody{[] { return std::rand(); }, RAND_MAX});
   const std::string skladby[] = {
       "meno interpreta: Artist A\nmeno pesnicky: Song A\ndlzka skladby: 3:5\n\n",
       "meno interpreta: Artist B\nmeno pesnicky: Song B\ndlzka skladby: 1:0\n\n",
@@ -48,7 +55,7 @@ TEST(Program, ListsALongPlaylistInTheGeneratorsOrder) {
     obsah.append("I").append(cislo).append("\nP\n").append(cislo).append("\n");
   }
   std::srand(1);
-  const std::vector<std::int32_t> poradie = nahodne_poradie(kPocet, zdroj_nahody{[] { return std::rand(); }, RAND_MAX});
+  const std::vector<std::int32_t> poradie = poradie_pre(kPocet, zdroj_nahody{[] { return std::rand(); }, RAND_MAX});
 
   docasny_priecinok priecinok;
   priecinok.zapis("playlist.txt", obsah);

@@ -14,6 +14,13 @@
 namespace nahodny_playlist {
 namespace {
 
+// The order of `pocet` songs that nahodne_poradie fills in.
+std::vector<std::int32_t> poradie_pre(std::int32_t pocet, const zdroj_nahody& zdroj) {
+  std::vector<std::int32_t> poradie(static_cast<std::size_t>(pocet));
+  nahodne_poradie(poradie, zdroj);
+  return poradie;
+}
+
 // A small linear congruential generator with the range of a 15-bit runtime rand.
 struct lcg15 {
   std::uint32_t stav = 1;
@@ -66,7 +73,7 @@ TEST(NahodnePoradie, SameOrderDrawForDrawAsTheScan) {
                                 return druhy();
                               },
                               0x7fff};
-    EXPECT_EQ(nahodne_poradie(pocet, rychly), poradie_skenovanim(pocet, skenom));
+    EXPECT_EQ(poradie_pre(pocet, rychly), poradie_skenovanim(pocet, skenom));
     EXPECT_EQ(tahy_rychle, tahy_skenom) << "the same number of draws";
   }
 }
@@ -76,7 +83,7 @@ TEST(NahodnePoradie, SameOrderAsTheScanWithTheRuntimeRand) {
     SCOPED_TRACE(pocet);
     const zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX};
     std::srand(7);
-    const auto rychle = nahodne_poradie(pocet, zdroj);
+    const auto rychle = poradie_pre(pocet, zdroj);
     std::srand(7);
     EXPECT_EQ(rychle, poradie_skenovanim(pocet, zdroj));
   }
@@ -86,7 +93,7 @@ TEST(NahodnePoradie, IsAPermutation) {
   for (const std::int32_t pocet : {2, 10, 12345, 40000}) {
     SCOPED_TRACE(pocet);
     lcg15 generator;
-    const auto poradie = nahodne_poradie(pocet, zdroj_nahody{generator, 0x7fff});
+    const auto poradie = poradie_pre(pocet, zdroj_nahody{generator, 0x7fff});
     EXPECT_EQ(poradie.size(), static_cast<std::size_t>(pocet));
     EXPECT_TRUE(je_permutacia(poradie));
   }
@@ -99,9 +106,9 @@ TEST(NahodnePoradie, CountsOfZeroAndOne) {
                              return 12345;
                            },
                            0x7fff};
-  EXPECT_TRUE(nahodne_poradie(0, zdroj).empty());
+  EXPECT_TRUE(poradie_pre(0, zdroj).empty());
   EXPECT_EQ(tahy, 0) << "a count of 0 draws nothing";
-  EXPECT_EQ(nahodne_poradie(1, zdroj), std::vector<std::int32_t>{0});
+  EXPECT_EQ(poradie_pre(1, zdroj), std::vector<std::int32_t>{0});
   EXPECT_EQ(tahy, 1) << "a count of 1 draws once";
 }
 
@@ -136,7 +143,7 @@ TEST(Vytiahni, CombinesDrawsOnlyWhenOneCannotCoverTheCount) {
 TEST(NahodnePoradie, CompletesCountsBeyondTheSourcesRange) {
   lcg15 generator;
   const zdroj_nahody maly{[&] { return generator() & 0xff; }, 0xff};
-  const auto poradie = nahodne_poradie(5000, maly);
+  const auto poradie = poradie_pre(5000, maly);
   EXPECT_TRUE(je_permutacia(poradie));
 }
 
