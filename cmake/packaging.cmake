@@ -25,18 +25,26 @@ function(np_gzip vstup vystup)
 endfunction()
 
 if(WIN32)
-  # A flat folder: the program, an example beside it, a note on how to run it, the licence and the changelog,
-  # every text with the line ends of Windows.
+  # A flat folder: the program, an example beside it, a note on how to run it, the licence, the notices of the
+  # runtime code that the statically linked program carries and the changelog, every text with the line ends of
+  # Windows.
   configure_file(packaging/NAVOD.txt ${NP_BALENIE}/NAVOD.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(examples/playlist.txt ${NP_BALENIE}/playlist.txt COPYONLY)
   configure_file(LICENSE ${NP_BALENIE}/LICENSE.txt NEWLINE_STYLE CRLF)
+  # The notices name the versions of MinGW-w64 (from its headers) and of GCC that built the program.
+  find_file(NP_MINGW_MAC _mingw_mac.h REQUIRED)
+  file(STRINGS ${NP_MINGW_MAC} NP_MINGW_CISLA REGEX "^#define __MINGW64_VERSION_(MAJOR|MINOR|BUGFIX) ")
+  string(REGEX REPLACE "#define __MINGW64_VERSION_[A-Z]+ " "" NP_MINGW_VERZIA "${NP_MINGW_CISLA}")
+  string(REPLACE ";" "." NP_MINGW_VERZIA "${NP_MINGW_VERZIA}")
+  string(REGEX MATCH "^[0-9]+" NP_GCC_VERZIA "${CMAKE_CXX_COMPILER_VERSION}")
+  configure_file(packaging/LICENSE-THIRD-PARTY.txt ${NP_BALENIE}/LICENSE-THIRD-PARTY.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(CHANGELOG.md ${NP_BALENIE}/CHANGELOG.txt NEWLINE_STYLE CRLF)
   file(READ ${NP_BALENIE}/playlist.txt NP_PRIKLAD)
   string(REGEX REPLACE "\r?\n" "\r\n" NP_PRIKLAD "${NP_PRIKLAD}")
   file(WRITE ${NP_BALENIE}/playlist.txt "${NP_PRIKLAD}")
   install(TARGETS nahodny_playlist RUNTIME DESTINATION .)
   install(FILES ${NP_BALENIE}/playlist.txt ${NP_BALENIE}/NAVOD.txt ${NP_BALENIE}/LICENSE.txt
-                ${NP_BALENIE}/CHANGELOG.txt DESTINATION .)
+                ${NP_BALENIE}/LICENSE-THIRD-PARTY.txt ${NP_BALENIE}/CHANGELOG.txt DESTINATION .)
 else()
   set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${NP_DEB_BALIK})
 
@@ -83,7 +91,7 @@ endif()
 set(CPACK_PACKAGE_NAME nahodny_playlist)
 set(CPACK_PACKAGE_VENDOR "nahodny_playlist developers")
 set(CPACK_PACKAGE_CONTACT "${NAHODNY_PLAYLIST_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lists the songs of a playlist in random order")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${NP_POPIS}")
 set(CPACK_PACKAGE_DESCRIPTION
     "nahodny_playlist reads a list of songs from playlist.txt in the working
 directory, puts them into a random order in which every song occurs once,

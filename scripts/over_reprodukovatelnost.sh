@@ -1,46 +1,138 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Shows that the release build is reproducible: builds the committed sources twice, in two folders of
-# different names, as the release preset does, and compares the installed (stripped) programs and the Debian
-# packages byte for byte. Exits non-zero when the programs differ; says what differs in the packages.
+# different names, as the release does (the Debian package and the Windows zip), and compares byte for byte
+# the installed (stripped) Linux program, the .deb, the installed (stripped) Windows program and the zip. Prints
+# both builds' SHA-256 of each; on any difference it says which artifact differs and which of its members or
+# sections, and exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
+export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+folders=(prvy druhy-dlhsi-nazov)
 
-for folder in prvy druhy-dlhsi-nazov; do
+for folder in "${folders[@]}"; do
   mkdir -p "$work/$folder/src"
   git archive HEAD | tar -x -C "$work/$folder/src"
-  (cd "$work/$folder/src" && cmake --workflow --preset deb > "$work/$folder.log" 2>&1) || {
-    cat "$work/$folder.log"
-    exit 1
-  }
-  cmake --install "$work/$folder/src/build/release" --strip --prefix "$work/$folder/prefix" > /dev/null
+  for preset in deb windows-zip; do
+    (cd "$work/$folder/src" && cmake --workflow --preset "$preset" > "$work/$folder-$preset.log" 2>&1) || {
+      cat "$work/$folder-$preset.log"
+      exit 1
+    }
+  done
+  cmake --install "$work/$folder/src/build/release" --strip --prefix "$work/$folder/linux" > /dev/null
+  cmake --install "$work/$folder/src/build/windows-release" --strip --prefix "$work/$folder/windows" > /dev/null
 done
 
-a="$work/prvy/prefix/bin/nahodny_playlist"
-b="$work/druhy-dlhsi-nazov/prefix/bin/nahodny_playlist"
-if ! cmp "$a" "$b"; then
-  echo "FAIL: two builds of the same sources give different programs" >&2
-  exit 1
-fi
-if grep -q -a -e "$work" "$a"; then
-  echo "FAIL: the program holds the path of its build folder" >&2
-  exit 1
-fi
-echo "the program is the same from both folders: $(sha256sum < "$a" | cut -d' ' -f1)"
+# The lines of a diff, each marked with the folder of the build it comes from.
+sides() {
+  sed -n "s/^< /$1${folders[0]}: /p; s/^> /$1${folders[1]}: /p"
+}
 
-deb_a=$(echo "$work"/prvy/src/build/release/*.deb)
-deb_b=$(echo "$work"/druhy-dlhsi-nazov/src/build/release/*.deb)
-if cmp -s "$deb_a" "$deb_b"; then
-  echo "the Debian package is the same from both folders: $(sha256sum < "$deb_a" | cut -d' ' -f1)"
-else
-  echo "the Debian packages differ; their members:"
-  for deb in "$deb_a" "$deb_b"; do
-    mkdir -p "$deb.x" && (cd "$deb.x" && ar x "$deb")
-    (cd "$deb.x" && sha256sum -- * | sed 's/^/  /')
-    tar -tvf "$deb.x"/data.tar.* | head -3 | sed 's/^/    /'
+# The sections of a program (as objdump lists them, with their file offsets) that hold the bytes at which two
+# builds of it differ; "headers" for bytes outside every section.
+sections_that_differ() {
+  local objdump=$1 a=$2 b=$3
+  "$objdump" -h "$a" | python3 -c '
+import collections, sys
+a, b = (open(f, "rb").read() for f in sys.argv[1:3])
+sections, lines = [], sys.stdin.read().splitlines()
+for line, flags in zip(lines, lines[1:] + [""]):
+    f = line.split()
+    if len(f) >= 7 and f[0].isdigit() and "CONTENTS" in flags:
+        sections.append((f[1], int(f[5], 16), int(f[2], 16)))
+count = collections.Counter()
+for i in range(max(len(a), len(b))):
+    if i >= len(a) or i >= len(b) or a[i] != b[i]:
+        count[next((n for n, o, s in sections if o <= i < o + s), "headers")] += 1
+for name, n in sorted(count.items()):
+    print(f"    {name}: {n} bytes")
+if len(a) != len(b):
+    print(f"    sizes: {len(a)} and {len(b)} bytes")
+' "$a" "$b"
+}
+
+# The SHA-256 of every file in a tar archive.
+files_of_tar() {
+  local folder
+  folder=$(mktemp -d "$work/tar.XXXX")
+  tar -x -f "$1" -C "$folder"
+  (cd "$folder" && find . -type f -exec sha256sum {} + | sort -k2)
+}
+
+# The members of two .deb files that differ, and in a differing tar member its entries whose metadata (mode,
+# owner, size, time, order) differ and its files whose bytes differ.
+members_that_differ_deb() {
+  local a=$1 b=$2 member
+  mkdir -p "$work/deb-a" "$work/deb-b"
+  (cd "$work/deb-a" && ar x "$a")
+  (cd "$work/deb-b" && ar x "$b")
+  diff <(ar t "$a") <(ar t "$b") | sides "    members of " || true
+  for member in $(ar t "$a"); do
+    cmp -s "$work/deb-a/$member" "$work/deb-b/$member" && continue
+    echo "    $member differs"
+    case "$member" in
+      *.tar*)
+        diff <(tar -tv --full-time -f "$work/deb-a/$member") <(tar -tv --full-time -f "$work/deb-b/$member") |
+          sides "      " || true
+        diff <(files_of_tar "$work/deb-a/$member") <(files_of_tar "$work/deb-b/$member") | sides "      " || true
+        ;;
+    esac
   done
+}
+
+# The members of two zips whose name, time, attributes, compression or content (CRC) differ.
+members_that_differ_zip() {
+  local list='import sys, zipfile
+for i in zipfile.ZipFile(sys.argv[1]).infolist():
+    print(i.filename, i.date_time, oct(i.external_attr >> 16), i.compress_type, i.file_size, "%08x" % i.CRC)'
+  diff <(python3 -c "$list" "$1") <(python3 -c "$list" "$2") | sides "    " || true
+}
+
+differences=0
+compare() {
+  local what=$1 describe=$2 a=$3 b=$4
+  local sha_a sha_b
+  sha_a=$(sha256sum < "$a" | cut -d' ' -f1)
+  sha_b=$(sha256sum < "$b" | cut -d' ' -f1)
+  echo "$what:"
+  echo "  ${folders[0]}: $sha_a"
+  echo "  ${folders[1]}: $sha_b"
+  if cmp -s "$a" "$b"; then
+    echo "  the same"
+  else
+    echo "FAIL: two builds of the same sources give different $what; what differs:" >&2
+    "$describe" "$a" "$b" >&2
+    differences=$((differences + 1))
+  fi
+}
+
+linux_program() { sections_that_differ objdump "$@"; }
+windows_program() { sections_that_differ x86_64-w64-mingw32-objdump "$@"; }
+
+first="$work/${folders[0]}"
+second="$work/${folders[1]}"
+compare "Linux programs (bin/nahodny_playlist)" linux_program \
+  "$first/linux/bin/nahodny_playlist" "$second/linux/bin/nahodny_playlist"
+compare "Debian packages" members_that_differ_deb \
+  "$(echo "$first"/src/build/release/*.deb)" "$(echo "$second"/src/build/release/*.deb)"
+compare "Windows programs (nahodny_playlist.exe)" windows_program \
+  "$first/windows/nahodny_playlist.exe" "$second/windows/nahodny_playlist.exe"
+compare "Windows zips" members_that_differ_zip \
+  "$(echo "$first"/src/build/windows-release/*.zip)" "$(echo "$second"/src/build/windows-release/*.zip)"
+
+for program in "$first/linux/bin/nahodny_playlist" "$first/windows/nahodny_playlist.exe"; do
+  if grep -q -a -e "$work" "$program"; then
+    echo "FAIL: ${program#"$first"/} holds the path of its build folder" >&2
+    differences=$((differences + 1))
+  fi
+done
+
+if [ "$differences" -gt 0 ]; then
+  echo "FAIL: the release build is not reproducible ($differences differences)" >&2
+  exit 1
 fi
+echo "the release build is reproducible: every artifact is the same from both folders"

@@ -84,11 +84,11 @@ case "$mode" in
     [ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || fail "expected one .zip in $source"
     mkdir "$work/unpacked"
     (cd "$work/unpacked" && cmake -E tar xf "${zips[0]}")
-    for file in nahodny_playlist.exe playlist.txt NAVOD.txt LICENSE.txt CHANGELOG.txt; do
+    for file in nahodny_playlist.exe playlist.txt NAVOD.txt LICENSE.txt LICENSE-THIRD-PARTY.txt CHANGELOG.txt; do
       [ -f "$work/unpacked/$file" ] || fail "no $file in the zip"
     done
     # Every text for Windows has CR LF line ends, and no line end without its CR.
-    for file in playlist.txt NAVOD.txt LICENSE.txt CHANGELOG.txt; do
+    for file in playlist.txt NAVOD.txt LICENSE.txt LICENSE-THIRD-PARTY.txt CHANGELOG.txt; do
       lf=$(tr -cd '\n' < "$work/unpacked/$file" | wc -c)
       crlf=$(grep -c $'\r$' "$work/unpacked/$file" || true)
       [ "$lf" -gt 0 ] && [ "$lf" -eq "$crlf" ] || fail "$file has line ends without CR ($crlf of $lf with CR)"

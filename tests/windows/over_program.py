@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The Windows program as Windows reads it: the hardening flags of its PE header, its version information and
+its manifest, read back from the .exe with pefile (Debian's python3-pefile):
+
+    over_program.py PROGRAM VERSION DESCRIPTION LICENSE
+
+PROGRAM is the .exe, a zip that holds nahodny_playlist.exe, or a folder that holds one such zip. VERSION and
+DESCRIPTION are the project's; LICENSE is the licence file whose copyright line the program must carry.
+"""
+import glob
+import os
+import re
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+import zipfile
+
+import pefile
+
+PROGRAM = None
+VERZIA = None
+POPIS = None
+LICENCIA = None
+
+NAZOV = "nahodny_playlist.exe"
+
+# The supportedOS identifiers of Windows 7, 8, 8.1, and 10 and 11.
+SYSTEMY = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
+}
+
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
+ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+KOMPATIBILITA = "{urn:schemas-microsoft-com:compatibility.v1}"
+
+
+def nacitaj_program(cesta: str) -> pefile.PE:
+    """The program from an .exe, from a zip, or from the one zip in a folder."""
+    if os.path.isdir(cesta):
+        zipy = glob.glob(os.path.join(cesta, "*.zip"))
+        if len(zipy) != 1:
+            raise SystemExit(f"expected one .zip in {cesta}, found {zipy}")
+        cesta = zipy[0]
+    if zipfile.is_zipfile(cesta):
+        with zipfile.ZipFile(cesta) as archiv:
+            return pefile.PE(data=archiv.read(NAZOV))
+    return pefile.PE(cesta)
+
+
+def najdi_zdroj(pe: pefile.PE, typ: int) -> list:
+    """Every resource of one type, as (name, bytes)."""
+    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        return []
+    najdene = []
+    for druh in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if druh.id != typ:
+            continue
+        for meno in druh.directory.entries:
+            for jazyk in meno.directory.entries:
+                data = jazyk.data.struct
+                najdene.append((meno.id, pe.get_data(data.OffsetToData, data.Size)))
+    return najdene
+
+
+class ProgramPreWindows(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.pe = nacitaj_program(PROGRAM)
+        cls.cisla = [int(c) for c in VERZIA.split(".")]
+        with open(LICENCIA, encoding="utf-8") as subor:
+            cls.copyright = re.search(r"^Copyright \(c\) .*$", subor.read(), re.M).group(0)
+
+    def test_hardened_like_a_distributions_program(self):
+        hlavicka = self.pe.OPTIONAL_HEADER
+        for priznak in (
+            "IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE",
+            "IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA",
+            "IMAGE_DLLCHARACTERISTICS_NX_COMPAT",
+        ):
+            with self.subTest(priznak=priznak):
+                self.assertTrue(hlavicka.DllCharacteristics & pefile.DLL_CHARACTERISTICS[priznak], "not set")
+        # ASLR moves the program only if it keeps its relocations.
+        self.assertFalse(self.pe.FILE_HEADER.IMAGE_FILE_RELOCS_STRIPPED, "the relocations are stripped")
+        relokacie = hlavicka.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_BASERELOC"]]
+        self.assertGreater(relokacie.Size, 0, "no base relocations")
+        # Code built with the stack protector brings its failure handler along, linked statically.
+        self.assertNotEqual(self.pe.__data__.find(b"*** stack smashing detected ***"), -1, "no stack protector")
+
+    def test_version_information_is_the_projects(self):
+        self.assertEqual(len(najdi_zdroj(self.pe, pefile.RESOURCE_TYPE["RT_VERSION"])), 1, "not one version resource")
+        pevne = self.pe.VS_FIXEDFILEINFO[0]
+        major, minor, patch = self.cisla
+        for pole in ("FileVersion", "ProductVersion"):
+            with self.subTest(pole=pole):
+                self.assertEqual(getattr(pevne, pole + "MS"), major << 16 | minor)
+                self.assertEqual(getattr(pevne, pole + "LS"), patch << 16)
+        self.assertEqual(pevne.FileType, 1, "not an application (VFT_APP)")
+
+        tabulky = {}
+        preklady = []
+        for info in self.pe.FileInfo[0]:
+            if info.Key == b"StringFileInfo":
+                for tabulka in info.StringTable:
+                    tabulky[tabulka.LangID.decode().lower()] = {
+                        k.decode(): v.decode() for k, v in tabulka.entries.items()
+                    }
+            elif info.Key == b"VarFileInfo":
+                preklady = [v.entry[b"Translation"] for v in info.Var]
+        # U.S. English in Unicode, and the translation that says so.
+        self.assertEqual(list(tabulky), ["040904b0"])
+        self.assertEqual(preklady, ["0x0409 0x04b0"])
+        self.assertEqual(
+            tabulky["040904b0"],
+            {
+                "CompanyName": re.sub(r"^Copyright \(c\) [0-9, -]* ", "", self.copyright),
+                "FileDescription": POPIS,
+                "FileVersion": VERZIA,
+                "InternalName": "nahodny_playlist",
+                "LegalCopyright": self.copyright,
+                "OriginalFilename": NAZOV,
+                "ProductName": "nahodny_playlist",
+                "ProductVersion": VERZIA,
+            },
+        )
+
+    def test_manifest_runs_as_invoker_on_windows_7_to_11_and_changes_nothing_else(self):
+        manifesty = najdi_zdroj(self.pe, pefile.RESOURCE_TYPE["RT_MANIFEST"])
+        # Windows reads the manifest of a program from the resource 1 (CREATEPROCESS_MANIFEST_RESOURCE_ID).
+        self.assertEqual([meno for meno, _ in manifesty], [1])
+        koren = ET.fromstring(manifesty[0][1])
+        self.assertEqual(koren.tag, ASM_V1 + "assembly")
+
+        identita = koren.find(ASM_V1 + "assemblyIdentity")
+        self.assertIsNotNone(identita, "no assemblyIdentity")
+        self.assertEqual(identita.get("name"), "nahodny_playlist")
+        self.assertEqual(identita.get("version"), VERZIA + ".0")
+
+        urovne = koren.findall(f".//{ASM_V3}requestedPrivileges/{ASM_V3}requestedExecutionLevel")
+        self.assertEqual([(u.get("level"), u.get("uiAccess")) for u in urovne], [("asInvoker", "false")])
+
+        systemy = [s.get("Id") for s in koren.findall(f"{KOMPATIBILITA}compatibility/{KOMPATIBILITA}application/"
+                                                      f"{KOMPATIBILITA}supportedOS")]
+        self.assertCountEqual([SYSTEMY.get(s, s) for s in systemy], SYSTEMY.values())
+
+        # No windowsSettings at all: no code page, no long paths, no DPI awareness, no other heap.
+        ine = [e.tag for e in koren.iter() if re.search(r"windowsSettings|activeCodePage", e.tag)]
+        self.assertEqual(ine, [])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 5:
+        raise SystemExit(__doc__)
+    PROGRAM, VERZIA, POPIS, LICENCIA = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
