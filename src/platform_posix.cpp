@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "platform.h"
 
@@ -99,11 +99,11 @@ void obnov_signaly() {
 
 void odporuc_velke_stranky(void* zaciatok, std::size_t velkost) {
 #ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kVelkaStranka = std::uintptr_t{2} << 20;
-  const auto adresa = reinterpret_cast<std::uintptr_t>(zaciatok);
-  const std::uintptr_t od = (adresa + kVelkaStranka - 1) & ~(kVelkaStranka - 1);
-  const std::uintptr_t po = (adresa + velkost) & ~(kVelkaStranka - 1);
-  if (po > od) madvise(reinterpret_cast<void*>(od), po - od, MADV_HUGEPAGE);
+  constexpr std::size_t kVelkaStranka = std::size_t{2} << 20;
+  void* od = zaciatok;
+  std::size_t zostava = velkost;
+  if (std::align(kVelkaStranka, kVelkaStranka, od, zostava) == nullptr) return;
+  madvise(od, zostava / kVelkaStranka * kVelkaStranka, MADV_HUGEPAGE);
 #else
   static_cast<void>(zaciatok);
   static_cast<void>(velkost);

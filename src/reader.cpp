@@ -15,7 +15,9 @@ bool je_cislica(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-citac::citac(std::istream& vstup) : vstup_(vstup), skoncil_(!vstup.good()) {}
+// The block is left uninitialized on purpose (reader.h).
+citac::citac(std::istream& vstup)  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    : vstup_(vstup), skoncil_(!vstup.good()) {}
 
 bool citac::priprav(std::size_t kolko) {
   if (koniec_ - poloha_ >= kolko) return true;
@@ -102,7 +104,7 @@ std::size_t citac::citaj_meno(char* ciel, bool& orezane) {
   // A copy of a fixed size is a few instructions; the length is settled below.
   std::memcpy(ciel, zaciatok, kMaxDlzkaMena);
   if (const void* lf = std::memchr(zaciatok, '\n', dostupne); lf != nullptr) {
-    std::size_t dlzka = static_cast<std::size_t>(static_cast<const char*>(lf) - zaciatok);
+    auto dlzka = static_cast<std::size_t>(static_cast<const char*>(lf) - zaciatok);
     poloha_ += dlzka + 1;
     if (dlzka > 0 && zaciatok[dlzka - 1] == '\r') --dlzka;
     orezane = dlzka > kMaxDlzkaMena;

@@ -27,8 +27,11 @@ enum class kodovanie {
 class citac {
  public:
   explicit citac(std::istream& vstup);
+  ~citac() = default;
   citac(const citac&) = delete;
   citac& operator=(const citac&) = delete;
+  citac(citac&&) = delete;
+  citac& operator=(citac&&) = delete;
 
   // Looks at the very start of the input for a byte order mark. Takes the UTF-8 mark (EF BB BF) when it stands
   // there, once, so the file then reads as it would without it; reports a UTF-16 mark (FF FE or FE FF).
