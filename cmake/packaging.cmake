@@ -72,8 +72,11 @@ License: Expat
 
   configure_file(packaging/changelog.Debian.in ${NP_BALENIE}/changelog @ONLY)
   np_gzip(${NP_BALENIE}/changelog ${NP_BALENIE}/changelog.gz)
-  np_gzip(${PROJECT_SOURCE_DIR}/man/nahodny_playlist.1 ${NP_BALENIE}/man/nahodny_playlist.1.gz)
-  np_gzip(${PROJECT_SOURCE_DIR}/man/sk/nahodny_playlist.1 ${NP_BALENIE}/man/sk/nahodny_playlist.1.gz)
+  # The manual pages carry the version of this project.
+  foreach(stranka nahodny_playlist.1 sk/nahodny_playlist.1)
+    configure_file(man/${stranka}.in ${NP_BALENIE}/man/${stranka} @ONLY)
+    np_gzip(${NP_BALENIE}/man/${stranka} ${NP_BALENIE}/man/${stranka}.gz)
+  endforeach()
   file(MAKE_DIRECTORY ${NP_BALENIE}/man/sk)
   add_custom_target(balenie ALL
     DEPENDS ${NP_BALENIE}/changelog.gz ${NP_BALENIE}/man/nahodny_playlist.1.gz

@@ -10,7 +10,8 @@
 namespace nahodny_playlist {
 
 // A source of pseudo-random numbers: every call of `dalsie` returns a value from 0 to `max`. The program
-// passes a callable over std::rand and RAND_MAX, never seeded, so a file gives the same order on every run.
+// passes a callable over std::rand and RAND_MAX, never seeded, so a file gives the same order on every run with
+// the same C library (the Linux and the Windows builds give different orders).
 class zdroj_nahody {
  public:
   // Throws std::invalid_argument when `dalsie` is empty or `max` is below 1: a source of a single value could

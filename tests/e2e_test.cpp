@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,101 @@ std::vector<std::int32_t> poradie_pre(std::int32_t pocet, const zdroj_nahody& zd
 }
 
 const std::string kPriklad = precitaj_subor(NP_TEST_DATA "/priklad.txt");
+
+// How the documentation shows a run at a prompt: the first line of the example, as a Linux shell and the Windows
+// command prompt show it.
+constexpr std::string_view kBehVLinuxe = "$ nahodny_playlist";
+constexpr std::string_view kBehVoWindows = ">nahodny_playlist.exe";
+#ifdef _WIN32
+constexpr std::string_view kBehTu = kBehVoWindows;
+#else
+constexpr std::string_view kBehTu = kBehVLinuxe;
+#endif
+
+// A block of example text in a document, line by line, with the heading of the section that holds it.
+struct blok {
+  std::string nadpis;
+  std::vector<std::string> riadky;
+};
+
+std::vector<std::string> rozdel_na_riadky(const std::string& text) {
+  std::vector<std::string> riadky;
+  std::istringstream vstup(bez_cr(text));
+  for (std::string riadok; std::getline(vstup, riadok);) riadky.push_back(riadok);
+  return riadky;
+}
+
+std::string spoj_riadky(const std::vector<std::string>& riadky, std::size_t od, std::size_t po) {
+  std::string text;
+  for (std::size_t k = od; k < po; ++k) text += riadky[k] + "\n";
+  return text;
+}
+
+// The indented code blocks of a Markdown text, each line without its four blanks.
+std::vector<blok> bloky_markdownu(const std::string& text) {
+  std::vector<blok> bloky;
+  std::string nadpis;
+  std::string predosly;
+  bool v_bloku = false;
+  for (const std::string& riadok : rozdel_na_riadky(text)) {
+    if (riadok.starts_with("    ") && (v_bloku || predosly.empty())) {
+      if (!v_bloku) bloky.push_back({nadpis, {}});
+      v_bloku = true;
+      bloky.back().riadky.push_back(riadok.substr(4));
+    } else if (riadok.empty() && v_bloku) {
+      bloky.back().riadky.emplace_back();
+    } else {
+      v_bloku = false;
+      if (riadok.starts_with('#')) nadpis = riadok;
+    }
+    predosly = riadok;
+  }
+  for (blok& b : bloky) {
+    while (!b.riadky.empty() && b.riadky.back().empty()) b.riadky.pop_back();
+  }
+  return bloky;
+}
+
+// The examples (.EX to .EE) of a manual page as a terminal shows them: no font changes, \- as -, \e as \.
+std::vector<blok> bloky_manualu(const std::string& text) {
+  std::vector<blok> bloky;
+  bool v_bloku = false;
+  for (std::string riadok : rozdel_na_riadky(text)) {
+    if (riadok == ".EX") {
+      bloky.emplace_back();
+      v_bloku = true;
+    } else if (riadok == ".EE") {
+      v_bloku = false;
+    } else if (v_bloku) {
+      std::string ukazany;
+      for (std::size_t k = 0; k < riadok.size(); ++k) {
+        if (riadok[k] != '\\' || k + 1 == riadok.size()) {
+          ukazany += riadok[k];
+        } else if (riadok[k + 1] == 'f' && k + 2 < riadok.size()) {
+          k += 2;
+        } else if (riadok[k + 1] == '-' || riadok[k + 1] == 'e') {
+          ukazany += riadok[k + 1] == '-' ? '-' : '\\';
+          ++k;
+        } else if (riadok[k + 1] == '&') {
+          ++k;
+        } else {
+          ukazany += riadok[k];
+        }
+      }
+      bloky.back().riadky.push_back(ukazany);
+    }
+  }
+  return bloky;
+}
+
+// The blocks that show a run whose first line ends in `prikaz`.
+std::vector<const blok*> behy(const std::vector<blok>& bloky, std::string_view prikaz) {
+  std::vector<const blok*> najdene;
+  for (const blok& b : bloky) {
+    if (!b.riadky.empty() && b.riadky.front().ends_with(prikaz)) najdene.push_back(&b);
+  }
+  return najdene;
+}
 
 TEST(Program, ListsTheExampleInTheGeneratorsOrder) {
   // The program never seeds rand; srand(1) puts this process's generator into that same starting state.
@@ -43,6 +140,60 @@ TEST(Program, ListsTheExampleInTheGeneratorsOrder) {
   EXPECT_EQ(vysledok.chyby, "");
   EXPECT_FALSE(vysledok.pauza) << "no pause with the input and the output redirected";
   EXPECT_EQ(priecinok.precitaj("playlist.txt"), kPriklad) << "the file is only read";
+}
+
+TEST(Program, ListsTheReadmesSampleAsTheReadmeShowsIt) {
+  // README.md is the source: its sample playlist, and the run it shows for this platform's build (Linux and
+  // Windows draw from different rand functions, so each has its own), less the command line and the pause's
+  // prompt, which a run with its output redirected does not write.
+  const std::vector<blok> bloky = bloky_markdownu(precitaj_subor(NP_SOURCE_DIR "/README.md"));
+  const auto playlist =
+      std::find_if(bloky.begin(), bloky.end(), [](const blok& b) { return b.nadpis == "## The file"; });
+  ASSERT_NE(playlist, bloky.end()) << "no sample playlist under \"## The file\" in README.md";
+  const std::vector<const blok*> najdene = behy(bloky, kBehTu);
+  ASSERT_EQ(najdene.size(), 1u) << "README.md shows one run that starts with \"" << kBehTu << "\"";
+  const std::vector<std::string>& ukazka = najdene.front()->riadky;
+  ASSERT_GE(ukazka.size(), 3u);
+#ifndef _WIN32
+  EXPECT_EQ(ukazka.back(), "Pokracujte stlacenim lubovolneho klavesu . . .")
+      << "a run on a terminal ends at the prompt";
+#endif
+
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", spoj_riadky(playlist->riadky, 0, playlist->riadky.size()));
+  const beh vysledok = spusti_program(priecinok.cesta());
+  EXPECT_EQ(vysledok.status, 0);
+  EXPECT_EQ(bez_cr(vysledok.vystup), spoj_riadky(ukazka, 1, ukazka.size() - 1))
+      << "README.md shows a run that this build does not print";
+}
+
+TEST(Dokumentacia, ManualPagesShowTheReadmesSampleAndRuns) {
+  const std::vector<blok> readme = bloky_markdownu(precitaj_subor(NP_SOURCE_DIR "/README.md"));
+  const auto playlist =
+      std::find_if(readme.begin(), readme.end(), [](const blok& b) { return b.nadpis == "## The file"; });
+  ASSERT_NE(playlist, readme.end());
+  struct stranka {
+    const char* cesta;
+    const char* preco;
+  };
+  const stranka stranky[] = {
+      {NP_SOURCE_DIR "/man/nahodny_playlist.1.in", "the English manual page"},
+      {NP_SOURCE_DIR "/man/sk/nahodny_playlist.1.in", "the Slovak manual page"},
+  };
+  for (const stranka& p : stranky) {
+    SCOPED_TRACE(p.preco);
+    const std::vector<blok> manual = bloky_manualu(precitaj_subor(p.cesta));
+    EXPECT_TRUE(std::any_of(manual.begin(), manual.end(), [&](const blok& b) { return b.riadky == playlist->riadky; }))
+        << "the sample playlist differs from README.md's";
+    for (const std::string_view prikaz : {kBehVLinuxe, kBehVoWindows}) {
+      SCOPED_TRACE(prikaz);
+      const std::vector<const blok*> v_readme = behy(readme, prikaz);
+      const std::vector<const blok*> v_manuali = behy(manual, prikaz);
+      ASSERT_EQ(v_readme.size(), 1u);
+      ASSERT_EQ(v_manuali.size(), 1u);
+      EXPECT_EQ(v_manuali.front()->riadky, v_readme.front()->riadky);
+    }
+  }
 }
 
 TEST(Program, ListsALongPlaylistInTheGeneratorsOrder) {

@@ -3,13 +3,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #ifdef _WIN32
 #include <process.h>
+#include <windows.h>
 #define NP_GETPID _getpid
 #else
 #include <sys/wait.h>
@@ -39,14 +44,67 @@ std::string v_uvodzovkach(const fs::path& cesta) {
 #endif
 }
 
-int status_z(int navrat) {
-#ifdef _WIN32
-  return navrat;
-#else
-  if (navrat == -1 || !WIFEXITED(navrat)) return -1;
-  return WEXITSTATUS(navrat);
-#endif
+// How long one command may run before it is stopped: far longer than any run of the program takes, even under
+// Wine or the sanitizers, so that a program that never ends fails its test instead of hanging it.
+constexpr int kLehotaSekund = 30;
+
+void ohlas_prekrocenie(const std::string& prikaz) {
+  ADD_FAILURE() << "stopped after " << kLehotaSekund << " s, still running: " << prikaz;
 }
+
+#ifdef _WIN32
+// Runs `prikaz` as std::system does, through the command interpreter, and stops it, with every process it
+// started, once it has run for kLehotaSekund. Returns the exit status, or -1 when it could not run or was
+// stopped (a test failure).
+int spusti_prikaz(const std::string& prikaz) {
+  std::string riadok = "cmd.exe /c " + prikaz;
+  // A job holds the interpreter and the program it starts, so stopping the job stops both.
+  HANDLE uloha = CreateJobObjectA(nullptr, nullptr);
+  STARTUPINFOA start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION proces{};
+  if (CreateProcessA(nullptr, riadok.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &start,
+                     &proces) == 0) {
+    ADD_FAILURE() << "cannot start: " << riadok;
+    if (uloha != nullptr) CloseHandle(uloha);
+    return -1;
+  }
+  const bool v_ulohe = uloha != nullptr && AssignProcessToJobObject(uloha, proces.hProcess) != 0;
+  ResumeThread(proces.hThread);
+  int status = -1;
+  if (WaitForSingleObject(proces.hProcess, kLehotaSekund * 1000) == WAIT_OBJECT_0) {
+    DWORD kod = 0;
+    if (GetExitCodeProcess(proces.hProcess, &kod) != 0) status = static_cast<int>(kod);
+  } else {
+    if (v_ulohe) {
+      TerminateJobObject(uloha, 1);
+    } else {
+      TerminateProcess(proces.hProcess, 1);
+    }
+    WaitForSingleObject(proces.hProcess, 5000);
+    ohlas_prekrocenie(prikaz);
+  }
+  CloseHandle(proces.hThread);
+  CloseHandle(proces.hProcess);
+  if (uloha != nullptr) CloseHandle(uloha);
+  return status;
+}
+#else
+// Runs `prikaz` with /bin/sh under timeout(1), which stops it once it has run for kLehotaSekund. Returns the
+// exit status, or -1 when it ended by a signal or was stopped (a test failure).
+int spusti_prikaz(const std::string& prikaz) {
+  const std::string riadok =
+      "exec timeout -k 5 " + std::to_string(kLehotaSekund) + " /bin/sh -c " + v_uvodzovkach(prikaz);
+  const int navrat = std::system(riadok.c_str());
+  if (navrat == -1 || !WIFEXITED(navrat)) return -1;
+  // timeout's own statuses: the command was stopped by SIGTERM, or by SIGKILL when it outlived that too.
+  if (WEXITSTATUS(navrat) == 124 || WEXITSTATUS(navrat) == 128 + SIGKILL) {
+    ohlas_prekrocenie(prikaz);
+    return -1;
+  }
+  return WEXITSTATUS(navrat);
+}
+#endif
 
 #ifdef _WIN32
 // What the command interpreter's pause writes when a line end answers it, as the program's pause does.
@@ -56,7 +114,7 @@ const std::string& vyzva_pauzy() {
     std::string riadok = "\"echo.| cmd /c pause > ";
     riadok += v_uvodzovkach(subor);
     riadok += '"';
-    static_cast<void>(std::system(riadok.c_str()));
+    static_cast<void>(spusti_prikaz(riadok));
     std::string text = precitaj_subor(subor);
     std::error_code chyba;
     fs::remove(subor, chyba);
@@ -112,15 +170,15 @@ beh spusti_program(const fs::path& priecinok, const std::string& argumenty, cons
   std::string riadok = "\"";
   riadok += prikaz;
   riadok += '"';
-  const int navrat = std::system(riadok.c_str());
+  const int status = spusti_prikaz(riadok);
 #else
   const std::string prikaz =
       "cd " + v_uvodzovkach(priecinok) + " && exec " + v_uvodzovkach(NP_PROGRAM) + " " + argumenty + " < /dev/null " +
       (presmerovanie.empty() ? "> " + v_uvodzovkach(vystup) : presmerovanie) + " 2> " + v_uvodzovkach(chyby);
-  const int navrat = std::system(prikaz.c_str());
+  const int status = spusti_prikaz(prikaz);
 #endif
   beh vysledok;
-  vysledok.status = status_z(navrat);
+  vysledok.status = status;
   if (presmerovanie.empty()) vysledok.vystup = precitaj_subor(vystup);
   vysledok.chyby = precitaj_subor(chyby);
 #ifdef _WIN32

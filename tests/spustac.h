@@ -38,7 +38,8 @@ struct beh {
 // Runs the program in `priecinok` with the command-line `argumenty`. The standard output goes to a file that
 // is read back, unless `presmerovanie` names another redirection of it (such as "> /dev/full"); then
 // `vystup` stays empty. The standard input holds nothing (POSIX) or, through a pipe, one line end for the
-// command interpreter's pause (Windows).
+// command interpreter's pause (Windows). A run that has not ended within 30 s is stopped, with a test failure,
+// and its `status` is -1.
 beh spusti_program(const std::filesystem::path& priecinok, const std::string& argumenty = "",
                    const std::string& presmerovanie = "");
 

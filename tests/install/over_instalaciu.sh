@@ -58,9 +58,13 @@ case "$mode" in
     grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$doc/copyright" ||
       fail "the copyright file is not machine-readable"
     cmp "$example" "$doc/examples/playlist.txt" || fail "no example playlist in $doc/examples"
+    # The manual pages carry the version that the package's changelog releases, which is the project's.
+    version=$(zcat "$doc/changelog.gz" | sed -n '1s/^nahodny-playlist (\([^)]*\)).*/\1/p')
+    [ -n "$version" ] || fail "no version on the first line of changelog.gz"
     for page in man/man1 man/sk/man1; do
-      zcat "$work/prefix/share/$page/nahodny_playlist.1.gz" | grep -q '^\.TH NAHODNY_PLAYLIST 1 ' ||
-        fail "no manual page in share/$page"
+      zcat "$work/prefix/share/$page/nahodny_playlist.1.gz" |
+        grep -q "^\.TH NAHODNY_PLAYLIST 1 [^ ]* \"nahodny_playlist $version\" " ||
+        fail "no manual page of version $version in share/$page"
     done
     mkdir "$work/run"
     cp "$doc/examples/playlist.txt" "$work/run/"
