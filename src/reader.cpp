@@ -21,6 +21,7 @@ citac::citac(std::istream& vstup)  // NOLINT(cppcoreguidelines-pro-type-member-i
 
 bool citac::priprav(std::size_t kolko) {
   if (koniec_ - poloha_ >= kolko) return true;
+  if (vycerpany_) return false;
   // What is left moves to the front, and the block fills up behind it.
   std::memmove(blok_, blok_ + poloha_, koniec_ - poloha_);
   koniec_ -= poloha_;
@@ -28,7 +29,11 @@ bool citac::priprav(std::size_t kolko) {
   while (koniec_ < kolko) {
     const std::streamsize prijate =
         vstup_.rdbuf()->sgetn(blok_ + koniec_, static_cast<std::streamsize>(kBlok - koniec_));
-    if (prijate <= 0) return false;
+    if (prijate <= 0) {
+      // The stream has given all it has; it is not asked again.
+      vycerpany_ = true;
+      return false;
+    }
     koniec_ += static_cast<std::size_t>(prijate);
   }
   return true;

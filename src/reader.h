@@ -72,6 +72,7 @@ class citac {
   std::size_t poloha_ = 0;  // the next byte to read in blok_
   std::size_t koniec_ = 0;  // one past the last byte read into blok_
   bool skoncil_ = false;
+  bool vycerpany_ = false;  // the stream has no more bytes to give
 };
 
 }  // namespace nahodny_playlist
