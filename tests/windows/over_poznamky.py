@@ -13,12 +13,13 @@ NOTICES is the text, a zip that holds LICENSE-THIRD-PARTY.txt, or a folder that 
 further; a name is an object file (x.o) or its source (dir/x.c), and a name in parentheses is a comment. The
 entry "objects" names the object files linked on their own, outside an archive.
 """
-import glob
 import os
 import re
 import sys
 import unittest
 import zipfile
+
+from balik import cesta_k_zipu
 
 MAPA = None
 POZNAMKY = None
@@ -27,11 +28,7 @@ NAZOV = "LICENSE-THIRD-PARTY.txt"
 
 
 def nacitaj_poznamky(cesta: str) -> str:
-    if os.path.isdir(cesta):
-        zipy = glob.glob(os.path.join(cesta, "*.zip"))
-        if len(zipy) != 1:
-            raise SystemExit(f"expected one .zip in {cesta}, found {zipy}")
-        cesta = zipy[0]
+    cesta = cesta_k_zipu(cesta)
     if zipfile.is_zipfile(cesta):
         with zipfile.ZipFile(cesta) as archiv:
             return archiv.read(NAZOV).decode("utf-8")

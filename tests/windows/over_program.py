@@ -8,13 +8,13 @@ its manifest, read back from the .exe with pefile (Debian's python3-pefile):
 PROGRAM is the .exe, a zip that holds nahodny_playlist.exe, or a folder that holds one such zip. VERSION and
 DESCRIPTION are the project's; LICENSE is the licence file whose copyright line the program must carry.
 """
-import glob
-import os
 import re
 import sys
 import unittest
 import xml.etree.ElementTree as ET
 import zipfile
+
+from balik import cesta_k_zipu
 
 import pefile
 
@@ -40,11 +40,7 @@ KOMPATIBILITA = "{urn:schemas-microsoft-com:compatibility.v1}"
 
 def nacitaj_program(cesta: str) -> pefile.PE:
     """The program from an .exe, from a zip, or from the one zip in a folder."""
-    if os.path.isdir(cesta):
-        zipy = glob.glob(os.path.join(cesta, "*.zip"))
-        if len(zipy) != 1:
-            raise SystemExit(f"expected one .zip in {cesta}, found {zipy}")
-        cesta = zipy[0]
+    cesta = cesta_k_zipu(cesta)
     if zipfile.is_zipfile(cesta):
         with zipfile.ZipFile(cesta) as archiv:
             return pefile.PE(data=archiv.read(NAZOV))
