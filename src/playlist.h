@@ -30,7 +30,8 @@ class playlist {
   // cannot be read is 0. Throws std::bad_alloc when the names do not fit in memory.
   void nastav_trc();
 
-  // Fills the play order with a random permutation of the song indices, drawing from `zdroj`.
+  // Fills the play order with a random permutation of the song indices, drawing from `zdroj`. Throws
+  // std::bad_alloc when the order does not fit in memory.
   void vytvor_nahodne_poradie(const zdroj_nahody& zdroj);
 
   // Whether every performer's name and title read is valid UTF-8 (a sequence cut short at the end of a name that
