@@ -14,6 +14,9 @@ namespace nahodny_playlist::platform {
 // Returns whether `subor` is open.
 bool otvor_subor(std::ifstream& subor, const char* nazov);
 
+// The size of a huge page where the system has them (2 MiB on x86-64 Linux).
+inline constexpr std::size_t kVelkaStranka = std::size_t{2} << 20;
+
 // Advises the system that the memory from `zaciatok` on, `velkost` bytes, is about to be filled front to back,
 // so that it backs every whole 2 MiB stretch of it with one huge page where it can (Linux): touching fresh
 // memory first costs one page fault per 2 MiB instead of one per 4 KiB. A hint only, and nothing elsewhere.

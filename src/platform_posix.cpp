@@ -99,7 +99,6 @@ void obnov_signaly() {
 
 void odporuc_velke_stranky(void* zaciatok, std::size_t velkost) {
 #ifdef MADV_HUGEPAGE
-  constexpr std::size_t kVelkaStranka = std::size_t{2} << 20;
   void* od = zaciatok;
   std::size_t zostava = velkost;
   if (std::align(kVelkaStranka, kVelkaStranka, od, zostava) == nullptr) return;

@@ -10,7 +10,6 @@ namespace nahodny_playlist {
 
 namespace {
 
-constexpr std::size_t kVelkaStranka = std::size_t{2} << 20;
 // From this size on a block gets huge pages: half a huge page filled already costs more in page faults than
 // the one fault of a whole huge page.
 constexpr std::size_t kPrahVelkych = std::size_t{1} << 20;
@@ -34,12 +33,12 @@ void* vyziadaj_pamat(std::size_t velkost, uvolni_blok& uvolni) {
   }
   // Whole huge pages: only a stretch that fills one gets one. The rest of the last page costs address space
   // and, once it is touched, up to 2 MiB of memory.
-  if (velkost > std::numeric_limits<std::size_t>::max() - kVelkaStranka) throw std::bad_alloc();
-  const std::size_t cela = (velkost + kVelkaStranka - 1) / kVelkaStranka * kVelkaStranka;
-  void* pamat = ::operator new (cela, std::align_val_t{kVelkaStranka}, std::nothrow);
+  if (velkost > std::numeric_limits<std::size_t>::max() - platform::kVelkaStranka) throw std::bad_alloc();
+  const std::size_t cela = (velkost + platform::kVelkaStranka - 1) / platform::kVelkaStranka * platform::kVelkaStranka;
+  void* pamat = ::operator new (cela, std::align_val_t{platform::kVelkaStranka}, std::nothrow);
   if (pamat == nullptr) throw std::bad_alloc();
   platform::odporuc_velke_stranky(pamat, cela);
-  uvolni = uvolni_blok(kVelkaStranka);
+  uvolni = uvolni_blok(platform::kVelkaStranka);
   return pamat;
 }
 
