@@ -494,15 +494,17 @@ TEST(Pauza, ABackgroundJobEndsBySigtermAndLeavesTheTerminalAlone) {
     priecinok.zapis("playlist.txt", kPlaylist);
     na_terminali program(priecinok.cesta(), spusteny(pripad.ako));
     ASSERT_TRUE(program.bezi());
+    int stav = -1;
     if (pripad.ako == spustenie::popredie) {
       ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
       program.posli("\x1a");
       const int zastaveny = program.pockaj(10);
       ASSERT_TRUE(WIFSTOPPED(zastaveny)) << zastaveny;
-      const int pokracuje = program.do_pozadia();
-      ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
+      stav = program.do_pozadia();
+      // Reported continued, unless the program has already stopped again at its read.
+      ASSERT_TRUE(WIFCONTINUED(stav) || WIFSTOPPED(stav)) << stav;
     }
-    int stav = program.pockaj(10);
+    if (stav == -1 || WIFCONTINUED(stav)) stav = program.pockaj(10);
     ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
     EXPECT_EQ(WSTOPSIG(stav), pripad.ako == spustenie::pozadie ? SIGTTOU : SIGTTIN) << "stopped for the terminal";
     EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
@@ -549,10 +551,13 @@ TEST(Pauza, CtrlZRightAfterTheKeyLeavesTheTerminalRestored) {
     int stav = program.pockaj(10);
     for (int kolo = 0; kolo < 5 && WIFSTOPPED(stav); ++kolo) {
       // The stop may have come before the key was read, which the terminal then dropped: fg, a key again.
+      // A program that ends right after going on may be reported ended rather than continued.
       stav = program.na_popredie();
-      ASSERT_TRUE(WIFCONTINUED(stav)) << stav;
-      if (program.caka(200)) program.posli("q");
-      stav = program.pockaj(10);
+      ASSERT_TRUE(WIFCONTINUED(stav) || WIFEXITED(stav)) << stav;
+      if (WIFCONTINUED(stav)) {
+        if (program.caka(200)) program.posli("q");
+        stav = program.pockaj(10);
+      }
     }
     ASSERT_TRUE(WIFEXITED(stav)) << stav;
     EXPECT_EQ(WEXITSTATUS(stav), 0);
