@@ -300,6 +300,14 @@ void pockaj_na_vyzvu(na_terminali& program) {
   EXPECT_TRUE(program.caka(300)) << "waits for the key";
 }
 
+// A key at the pause: the program ends with status 0.
+void skonci_klavesom(na_terminali& program) {
+  program.posli("q");  // no Enter
+  const int stav = program.pockaj(10);
+  ASSERT_TRUE(WIFEXITED(stav)) << stav;
+  EXPECT_EQ(WEXITSTATUS(stav), 0);
+}
+
 TEST(Pauza, PromptAfterTheListingThenOneKeyWithoutEchoEndsTheRun) {
   docasny_priecinok priecinok;
   priecinok.zapis("playlist.txt", "1\nArtist A\nSong A\n185\n");
@@ -313,10 +321,7 @@ TEST(Pauza, PromptAfterTheListingThenOneKeyWithoutEchoEndsTheRun) {
   EXPECT_FALSE(program.nieco_pride(300));
   EXPECT_EQ(program.pockaj(0), -1) << "the program waits for a key";
 
-  program.posli("q");  // no Enter
-  const int stav = program.pockaj(10);
-  ASSERT_TRUE(WIFEXITED(stav)) << stav;
-  EXPECT_EQ(WEXITSTATUS(stav), 0);
+  ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
   EXPECT_TRUE(program.prijate().ends_with(kVyzva + "\n")) << "the key is not echoed";
 }
 
@@ -406,10 +411,7 @@ TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
     EXPECT_TRUE(program.caka(300)) << "still waiting for the key";
   }
 
-  program.posli("q");
-  const int stav = program.pockaj(10);
-  ASSERT_TRUE(WIFEXITED(stav)) << stav;
-  EXPECT_EQ(WEXITSTATUS(stav), 0);
+  ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
   EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n");
   EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
 }
@@ -433,10 +435,7 @@ TEST(Pauza, ASignalThatOnlyInterruptsTheReadDoesNotEndTheWait) {
     EXPECT_TRUE(program.caka(300)) << "still waiting for the key";
     EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
 
-    program.posli("q");
-    const int stav = program.pockaj(10);
-    ASSERT_TRUE(WIFEXITED(stav)) << stav;
-    EXPECT_EQ(WEXITSTATUS(stav), 0);
+    ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
     EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n");
   }
 }
@@ -470,10 +469,7 @@ TEST(Pauza, CtrlZThatCannotStopTheProgramLeavesTheWaitAsItWas) {
   EXPECT_TRUE(program.caka(300)) << "not stopped, still waiting";
   EXPECT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "one key without echo again";
 
-  program.posli("q");
-  const int stav = program.pockaj(10);
-  ASSERT_TRUE(WIFEXITED(stav)) << stav;
-  EXPECT_EQ(WEXITSTATUS(stav), 0);
+  ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
   EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n") << "the key is not echoed";
   EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
 }
@@ -529,10 +525,7 @@ TEST(Pauza, ASignalIgnoredWhenTheProgramStartedStaysIgnored) {
   EXPECT_TRUE(program.caka(300)) << "Ctrl-C neither ends nor stops the wait";
   EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
 
-  program.posli("q");
-  const int stav = program.pockaj(10);
-  ASSERT_TRUE(WIFEXITED(stav)) << stav;
-  EXPECT_EQ(WEXITSTATUS(stav), 0);
+  ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
 }
 
 // Ctrl-Z typed right after the key lands while the pause is ending. Whenever it lands, the terminal ends up in
