@@ -98,12 +98,14 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${NP_POPIS}")
 set(CPACK_PACKAGE_DESCRIPTION
     "nahodny_playlist reads a list of songs from playlist.txt in the working
 directory, puts them into a random order in which every song occurs once,
-lists them on the console and waits for a key.
+lists them on standard output. Run at a terminal (standard input and output
+both a terminal), it then waits for a key; in a script or a pipe it does not.
 
 Nahodny playlist: program precita zoznam pesniciek zo suboru playlist.txt
 v pracovnom priecinku, usporiada ich do nahodneho poradia, v ktorom je
-kazda pesnicka prave raz, vypise ich na konzolu a pocka na stlacenie
-klavesu.")
+kazda pesnicka prave raz, a vypise ich na standardny vystup. Ak su jeho
+vstup aj vystup terminal, potom pocka na stlacenie klavesu; v skripte
+ani v rure necaka.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 

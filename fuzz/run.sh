@@ -5,11 +5,11 @@
 # A crash leaves its input as build/fuzz/crash-*: copy it into fuzz/regresie so the tests replay it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-60}"
+sekundy="${1:-60}"
 
 cmake --workflow --preset fuzz
 mkdir -p build/fuzz/corpus
-seeds=(fuzz/corpus)
-[ -d fuzz/regresie ] && seeds+=(fuzz/regresie)
-build/fuzz/reader_fuzz -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus "${seeds[@]}"
+zdroje=(fuzz/corpus)
+[ -d fuzz/regresie ] && zdroje+=(fuzz/regresie)
+build/fuzz/reader_fuzz -max_total_time="$sekundy" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus "${zdroje[@]}"

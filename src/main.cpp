@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// nahodny_playlist: lists the songs of playlist.txt in a random order, then waits for a key.
+// nahodny_playlist: lists the songs of playlist.txt in a random order, then, at a terminal or a console, waits for
+// a key.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

@@ -7,101 +7,108 @@
 #   over_instalaciu.sh deb    PACKAGE_DIR EXAMPLE  dpkg -i the .deb, run it from the PATH, dpkg -r it
 #   over_instalaciu.sh zip    PACKAGE_DIR EXAMPLE EMULATOR...
 #                                                  unpack the Windows zip into an empty folder, run it there
+#
+# Installing the .deb needs root: run by another user, the deb mode says so and exits 77, which CTest reports as
+# a skipped test.
 set -euo pipefail
 
-mode=$1
-source=$2
-example=$3
+rezim=$1
+zdroj=$2
+priklad=$3
 shift 3
 
-work=$(mktemp -d)
-cleanup() { rm -rf "$work"; }
-trap cleanup EXIT
+docasny=$(mktemp -d)
+uprac() { rm -rf "$docasny"; }
+trap uprac EXIT
 
-fail() {
+zlyhaj() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
 # One line per song of a playlist file: performer|title|minutes:seconds.
-songs_of_file() {
+pesnicky_suboru() {
   tr -d '\r' < "$1" | awk 'NR == 1 { n = $1; next }
-    (NR - 2) % 3 == 0 { who = $0 } (NR - 2) % 3 == 1 { what = $0 }
-    (NR - 2) % 3 == 2 && (NR - 2) / 3 < n { s = $1 + 0; print who "|" what "|" int(s / 60) ":" s % 60 }' | sort
+    (NR - 2) % 3 == 0 { kto = $0 } (NR - 2) % 3 == 1 { co = $0 }
+    (NR - 2) % 3 == 2 && (NR - 2) / 3 < n { s = $1 + 0; print kto "|" co "|" int(s / 60) ":" s % 60 }' | sort
 }
 
 # The same lines read back from a listing.
-songs_of_listing() {
-  tr -d '\r' < "$1" | awk 'sub(/^meno interpreta: /, "") { who = $0 } sub(/^meno pesnicky: /, "") { what = $0 }
-    sub(/^dlzka skladby: /, "") { print who "|" what "|" $0 }' | sort
+pesnicky_vypisu() {
+  tr -d '\r' < "$1" | awk 'sub(/^meno interpreta: /, "") { kto = $0 } sub(/^meno pesnicky: /, "") { co = $0 }
+    sub(/^dlzka skladby: /, "") { print kto "|" co "|" $0 }' | sort
 }
 
-check_listing() {
-  local out=$1
-  local count
-  count=$(tr -d '\r' < "$example" | head -n 1)
-  grep -qx "pocet pesniciek v playliste je :$count" <(tr -d '\r' < "$out") || fail "no count line in $out"
-  [ "$(songs_of_file "$example" | wc -l)" -eq "$count" ] || fail "cannot read the songs of $example"
-  diff <(songs_of_file "$example") <(songs_of_listing "$out") || fail "the listing differs from the example"
-  echo "listed all $count songs of the example once"
+over_vypis() {
+  local vystup=$1
+  local pocet
+  pocet=$(tr -d '\r' < "$priklad" | head -n 1)
+  grep -qx "pocet pesniciek v playliste je :$pocet" <(tr -d '\r' < "$vystup") || zlyhaj "no count line in $vystup"
+  [ "$(pesnicky_suboru "$priklad" | wc -l)" -eq "$pocet" ] || zlyhaj "cannot read the songs of $priklad"
+  diff <(pesnicky_suboru "$priklad") <(pesnicky_vypisu "$vystup") || zlyhaj "the listing differs from the example"
+  echo "listed all $pocet songs of the example once"
 }
 
-case "$mode" in
+case "$rezim" in
   prefix)
-    cmake --install "$source" --prefix "$work/prefix"
-    doc="$work/prefix/share/doc/nahodny-playlist"
-    [ -x "$work/prefix/bin/nahodny_playlist" ] || fail "no bin/nahodny_playlist"
-    for file in README.md copyright changelog.gz; do
-      [ -f "$doc/$file" ] || fail "no $file in $doc"
+    cmake --install "$zdroj" --prefix "$docasny/prefix"
+    dokumenty="$docasny/prefix/share/doc/nahodny-playlist"
+    [ -x "$docasny/prefix/bin/nahodny_playlist" ] || zlyhaj "no bin/nahodny_playlist"
+    for subor in README.md copyright changelog.gz; do
+      [ -f "$dokumenty/$subor" ] || zlyhaj "no $subor in $dokumenty"
     done
-    gzip -t "$doc/changelog.gz" || fail "changelog.gz is no gzip file"
-    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$doc/copyright" ||
-      fail "the copyright file is not machine-readable"
-    cmp "$example" "$doc/examples/playlist.txt" || fail "no example playlist in $doc/examples"
+    gzip -t "$dokumenty/changelog.gz" || zlyhaj "changelog.gz is no gzip file"
+    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$dokumenty/copyright" ||
+      zlyhaj "the copyright file is not machine-readable"
+    cmp "$priklad" "$dokumenty/examples/playlist.txt" || zlyhaj "no example playlist in $dokumenty/examples"
     # The manual pages carry the version that the package's changelog releases, which is the project's.
-    version=$(zcat "$doc/changelog.gz" | sed -n '1s/^nahodny-playlist (\([^)]*\)).*/\1/p')
-    [ -n "$version" ] || fail "no version on the first line of changelog.gz"
-    for page in man/man1 man/sk/man1; do
-      zcat "$work/prefix/share/$page/nahodny_playlist.1.gz" |
-        grep -q "^\.TH NAHODNY_PLAYLIST 1 [^ ]* \"nahodny_playlist $version\" " ||
-        fail "no manual page of version $version in share/$page"
+    verzia=$(zcat "$dokumenty/changelog.gz" | sed -n '1s/^nahodny-playlist (\([^)]*\)).*/\1/p')
+    [ -n "$verzia" ] || zlyhaj "no version on the first line of changelog.gz"
+    for stranka in man/man1 man/sk/man1; do
+      zcat "$docasny/prefix/share/$stranka/nahodny_playlist.1.gz" |
+        grep -q "^\.TH NAHODNY_PLAYLIST 1 [^ ]* \"nahodny_playlist $verzia\" " ||
+        zlyhaj "no manual page of version $verzia in share/$stranka"
     done
-    mkdir "$work/run"
-    cp "$doc/examples/playlist.txt" "$work/run/"
-    (cd "$work/run" && "$work/prefix/bin/nahodny_playlist" < /dev/null > out.txt) || fail "exit status $?"
-    check_listing "$work/run/out.txt"
+    mkdir "$docasny/run"
+    cp "$dokumenty/examples/playlist.txt" "$docasny/run/"
+    (cd "$docasny/run" && "$docasny/prefix/bin/nahodny_playlist" < /dev/null > out.txt) || zlyhaj "exit status $?"
+    over_vypis "$docasny/run/out.txt"
     ;;
   deb)
-    debs=("$source"/*.deb)
-    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $source"
-    dpkg -i "${debs[0]}"
-    trap 'dpkg -r nahodny-playlist > /dev/null; cleanup' EXIT
-    program=$(command -v nahodny_playlist) || fail "nahodny_playlist is not on the PATH"
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "SKIP: installing the .deb (dpkg -i) needs root; run the install tests as root to test it"
+      exit 77
+    fi
+    baliky=("$zdroj"/*.deb)
+    [ ${#baliky[@]} -eq 1 ] && [ -f "${baliky[0]}" ] || zlyhaj "expected one .deb in $zdroj"
+    dpkg -i "${baliky[0]}"
+    trap 'dpkg -r nahodny-playlist > /dev/null; uprac' EXIT
+    program=$(command -v nahodny_playlist) || zlyhaj "nahodny_playlist is not on the PATH"
     echo "installed as $program"
-    mkdir "$work/run"
-    cp "$example" "$work/run/playlist.txt"
-    (cd "$work/run" && nahodny_playlist < /dev/null > out.txt) || fail "exit status $?"
-    check_listing "$work/run/out.txt"
+    mkdir "$docasny/run"
+    cp "$priklad" "$docasny/run/playlist.txt"
+    (cd "$docasny/run" && nahodny_playlist < /dev/null > out.txt) || zlyhaj "exit status $?"
+    over_vypis "$docasny/run/out.txt"
     ;;
   zip)
-    zips=("$source"/*.zip)
-    [ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || fail "expected one .zip in $source"
-    mkdir "$work/unpacked"
-    (cd "$work/unpacked" && cmake -E tar xf "${zips[0]}")
-    for file in nahodny_playlist.exe playlist.txt NAVOD.txt LICENSE.txt LICENSE-THIRD-PARTY.txt CHANGELOG.txt; do
-      [ -f "$work/unpacked/$file" ] || fail "no $file in the zip"
+    zipy=("$zdroj"/*.zip)
+    [ ${#zipy[@]} -eq 1 ] && [ -f "${zipy[0]}" ] || zlyhaj "expected one .zip in $zdroj"
+    mkdir "$docasny/unpacked"
+    (cd "$docasny/unpacked" && cmake -E tar xf "${zipy[0]}")
+    for subor in nahodny_playlist.exe playlist.txt NAVOD.txt LICENSE.txt LICENSE-THIRD-PARTY.txt CHANGELOG.txt; do
+      [ -f "$docasny/unpacked/$subor" ] || zlyhaj "no $subor in the zip"
     done
     # Every text for Windows has CR LF line ends, and no line end without its CR.
-    for file in playlist.txt NAVOD.txt LICENSE.txt LICENSE-THIRD-PARTY.txt CHANGELOG.txt; do
-      lf=$(tr -cd '\n' < "$work/unpacked/$file" | wc -c)
-      crlf=$(grep -c $'\r$' "$work/unpacked/$file" || true)
-      [ "$lf" -gt 0 ] && [ "$lf" -eq "$crlf" ] || fail "$file has line ends without CR ($crlf of $lf with CR)"
+    for subor in playlist.txt NAVOD.txt LICENSE.txt LICENSE-THIRD-PARTY.txt CHANGELOG.txt; do
+      lf=$(tr -cd '\n' < "$docasny/unpacked/$subor" | wc -c)
+      crlf=$(grep -c $'\r$' "$docasny/unpacked/$subor" || true)
+      [ "$lf" -gt 0 ] && [ "$lf" -eq "$crlf" ] || zlyhaj "$subor has line ends without CR ($crlf of $lf with CR)"
     done
     # One line end on the standard input answers the command interpreter's pause.
-    (cd "$work/unpacked" && echo | "$@" nahodny_playlist.exe > out.txt) || fail "exit status $?"
-    check_listing "$work/unpacked/out.txt"
+    (cd "$docasny/unpacked" && echo | "$@" nahodny_playlist.exe > out.txt) || zlyhaj "exit status $?"
+    over_vypis "$docasny/unpacked/out.txt"
     ;;
   *)
-    fail "unknown mode $mode"
+    zlyhaj "unknown mode $rezim"
     ;;
 esac
