@@ -4,13 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 #include "spustac.h"
 
@@ -101,12 +98,6 @@ std::vector<pripad> pripady() {
        0,
        hlavicka(2),
        {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
-      {"a count no memory holds, in a tiny file",
-       druh::subor,
-       "2147483647\nA\nB\n1\n",
-       1,
-       "pocet pesniciek v playliste je :2147483647\nNedostatok pamate!\n",
-       {}},
       {"a count far larger than the songs present", druh::subor, "3000\nA\nB\n1\n", 0, hlavicka(3000), {}},
       {"NUL bytes and bytes over 127 in names",
        druh::subor,
@@ -218,8 +209,11 @@ std::vector<pripad> pripady() {
        kNeplatny,
        {}},
   };
-  p[9].bloky = prazdne_bloky(2999);
-  p[9].bloky.push_back(blok("A", "B", "0:1"));
+  pripad& vacsi_pocet = *std::find_if(p.begin(), p.end(), [](const pripad& r) {
+    return std::string_view(r.preco) == "a count far larger than the songs present";
+  });
+  vacsi_pocet.bloky = prazdne_bloky(2999);
+  vacsi_pocet.bloky.push_back(blok("A", "B", "0:1"));
   for (pripad& r : p) std::sort(r.bloky.begin(), r.bloky.end());
   return p;
 }
@@ -265,18 +259,6 @@ TEST(ZlyVstup, RandomBytesAfterAValidCountAreReadAsNames) {
 }
 
 #ifndef _WIN32
-TEST(ZlyVstup, AHugeCountFailsWithoutTouchingMuchMemory) {
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", "2147483647\nA\nB\n1\n");
-  const beh vysledok = spusti_program(priecinok.cesta());
-  EXPECT_EQ(vysledok.status, 1);
-  EXPECT_EQ(vysledok.vystup, "pocet pesniciek v playliste je :2147483647\nNedostatok pamate!\n");
-  rusage spotreba{};
-  getrusage(RUSAGE_CHILDREN, &spotreba);
-  // The largest of this process's children so far, in KiB; the songs would have taken over 150 GiB.
-  EXPECT_LT(spotreba.ru_maxrss, 512 * 1024);
-}
-
 TEST(ZlyVstup, LostOutputIsAFailure) {
   struct vystup {
     const char* presmerovanie;

@@ -16,11 +16,12 @@
 namespace nahodny_playlist::test {
 namespace {
 
-// The order of `pocet` songs that nahodne_poradie fills in.
+// The whole order of `pocet` songs, as a poradie draws it.
 std::vector<std::int32_t> poradie_pre(std::int32_t pocet, const zdroj_nahody& zdroj) {
-  std::vector<std::int32_t> poradie(static_cast<std::size_t>(pocet));
-  nahodne_poradie(poradie, zdroj);
-  return poradie;
+  poradie prehravanie(pocet, zdroj);
+  std::vector<std::int32_t> vysledok(static_cast<std::size_t>(pocet));
+  for (std::int32_t& index : vysledok) index = prehravanie.dalsie();
+  return vysledok;
 }
 
 const std::string kPriklad = precitaj_subor(NP_TEST_DATA "/priklad.txt");
