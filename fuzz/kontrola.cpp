@@ -98,9 +98,9 @@ std::string skontroluj(std::string_view obsah) {
   const playlist zoznam_malym_blokom(vstup_malym_blokom, pocet);
   for (std::int32_t k = 0; k < pocet; ++k) {
     const track& t = zoznam.skladba(k);
-    for (const std::string_view meno : {t.interpret(), t.pesnicka()}) {
-      if (meno.size() > kMaxDlzkaMena) return "a name of " + std::to_string(meno.size()) + " bytes";
-      if (meno.find('\n') != std::string_view::npos) return "a line end inside a name";
+    for (const std::string_view text : {t.interpret(), t.pesnicka()}) {
+      if (text.size() > kMaxDlzkaMena) return "a name of " + std::to_string(text.size()) + " bytes";
+      if (text.find('\n') != std::string_view::npos) return "a line end inside a name";
     }
     const track& u = zoznam_malym_blokom.skladba(k);
     if (u.interpret() != t.interpret() || u.pesnicka() != t.pesnicka() || u.dlzka() != t.dlzka() ||

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "playlist.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -70,26 +71,31 @@ void playlist::vypis_playlist(std::ostream& out, poradie& prehravanie) const {
 
   out << "\nNahodny playlist\n";
   // The songs are visited in random order, so on a long list nearly every track and every name is a cache
-  // miss. Drawing a few songs ahead and asking for them early lets those misses overlap instead of queueing
-  // one by one: first the track, then, once it has arrived, the names it points to.
+  // miss. Asking for them a few songs ahead lets those misses overlap instead of queueing one by one: first
+  // the track, then, once it has arrived, the names it points to. The songs are drawn a batch at a time, ahead
+  // of that: drawn song by song between the listing's loads, the C library's rand, which takes a lock, would
+  // wait for each of them.
   constexpr std::size_t kDopredu = 16;
-  std::array<const track*, kDopredu> dopredu{};  // the songs drawn ahead; place k is at k % kDopredu
+  constexpr std::size_t kNaraz = 32;
+  std::array<const track*, 2 * kNaraz> vytiahnute{};  // drawn, not yet listed: place k at k % (2 * kNaraz)
+  static_assert(vytiahnute.size() >= kDopredu + kNaraz);
   const auto n = static_cast<std::size_t>(pocet);
-  const auto vytiahni_dopredu = [&](std::size_t k) {
-    const track& t = pesnicky[static_cast<std::size_t>(prehravanie.dalsie())];
-    predcitaj(&t);
-    dopredu[k % kDopredu] = &t;
-  };
-  for (std::size_t k = 0; k < n && k < kDopredu; ++k) vytiahni_dopredu(k);
+  std::size_t pocet_vytiahnutych = 0;
+  const auto skladba = [&](std::size_t k) { return vytiahnute[k % vytiahnute.size()]; };
   for (std::size_t k = 0; k < n; ++k) {
-    if (k + kDopredu / 2 < n) predcitaj(dopredu[(k + kDopredu / 2) % kDopredu]->interpret().data());
-    const track& t = *dopredu[k % kDopredu];
-    if (k + kDopredu < n) vytiahni_dopredu(k + kDopredu);
+    if (k + kDopredu >= pocet_vytiahnutych) {
+      for (const std::size_t koniec_tahov = std::min(n, pocet_vytiahnutych + kNaraz); pocet_vytiahnutych < koniec_tahov;
+           ++pocet_vytiahnutych) {
+        vytiahnute[pocet_vytiahnutych % vytiahnute.size()] = &pesnicky[static_cast<std::size_t>(prehravanie.dalsie())];
+      }
+    }
+    if (k + kDopredu < n) predcitaj(skladba(k + kDopredu));
+    if (k + kDopredu / 2 < n) predcitaj(skladba(k + kDopredu / 2)->interpret().data());
     if (static_cast<std::size_t>(koniec - p) < track::kNajdlhsiZapis) {
       out.write(davka.get(), p - davka.get());
       p = davka.get();
     }
-    p = t.zapis_udaje(p);
+    p = skladba(k)->zapis_udaje(p);
   }
   out.write(davka.get(), p - davka.get());
 }
