@@ -29,8 +29,8 @@ std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj) {
 void poradie::uvolni::operator()(std::uint64_t* bity) const { std::free(bity); }
 
 poradie::poradie(std::int32_t pocet, const zdroj_nahody& zdroj) : pocet_(pocet), zdroj_(zdroj) {
-  // calloc: a large block comes straight from the system as pages of zeros, which take memory only once a draw
-  // marks a bit in them.
+  // calloc, not an allocation and a fill: a large one comes straight from the system as pages of zeros, so the
+  // bits of a count far larger than the file take memory only where the draws have been.
   const std::size_t slova = (static_cast<std::size_t>(pocet) + 63) / 64;
   vytiahnute_.reset(static_cast<std::uint64_t*>(std::calloc(std::max<std::size_t>(slova, 1), sizeof(std::uint64_t))));
   if (!vytiahnute_) throw std::bad_alloc();

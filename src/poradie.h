@@ -39,8 +39,9 @@ std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj);
 class poradie {
  public:
   // An order of the indices 0 to `pocet` - 1 (`pocet` >= 0), none drawn yet, to be drawn from `zdroj`, which
-  // must outlive it. Takes `pocet` / 8 bytes, which stay untouched until draws need them. Throws
-  // std::bad_alloc when they do not fit in memory.
+  // must outlive it. Takes `pocet` / 8 bytes of bits, all clear; a large count gets them from the system as
+  // pages of zeros, which take memory only once a draw marks a bit in them. Throws std::bad_alloc when they do
+  // not fit in memory.
   poradie(std::int32_t pocet, const zdroj_nahody& zdroj);
 
   // The index of the next place (fewer than `pocet` drawn so far): one not drawn before.

@@ -39,6 +39,9 @@ constexpr bool kSanitizer = false;
 constexpr bool kSanitizer = false;
 #endif
 
+// What AddressSanitizer adds to a peak, at most.
+constexpr std::int64_t kNavyseniePodSanitizerom = 64000000;
+
 // A limit of the system's on a process, set in the program's process before it starts.
 struct limit {
   int zdroj;  // RLIMIT_...
@@ -150,10 +153,9 @@ TEST(Pamat, AHugeCountInATinyFileListsAtOnceInMemoryThatFollowsTheFile) {
     const std::int64_t spicka = program.spicka();
     ASSERT_GT(spicka, 0);
     std::cout << "peak after a second of listing " << p.pocet << " songs: " << spicka / 1000000 << " MB\n";
-    // Under AddressSanitizer the peak holds its own bookkeeping besides the program's memory.
-    if (!kSanitizer) {
-      EXPECT_LT(spicka, p.najviac);
-    }
+    // Under AddressSanitizer the peak holds the sanitizer's own bookkeeping (its shadow of the memory, the
+    // memory it holds back after a free) besides the program's memory.
+    EXPECT_LT(spicka, p.najviac + (kSanitizer ? kNavyseniePodSanitizerom : 0));
   }
 }
 
