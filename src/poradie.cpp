@@ -26,13 +26,17 @@ std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj) {
   return static_cast<std::int32_t>(hodnota % n);
 }
 
-void poradie::uvolni::operator()(std::uint64_t* bity) const { std::free(bity); }
+// The bits come from calloc (below), so they go back to free.
+void poradie::uvolni::operator()(std::uint64_t* bity) const {
+  std::free(bity);  // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
+}
 
 poradie::poradie(std::int32_t pocet, const zdroj_nahody& zdroj) : pocet_(pocet), zdroj_(zdroj) {
   // calloc, not an allocation and a fill: a large one comes straight from the system as pages of zeros, so the
   // bits of a count far larger than the file take memory only where the draws have been.
   const std::size_t slova = (static_cast<std::size_t>(pocet) + 63) / 64;
-  vytiahnute_.reset(static_cast<std::uint64_t*>(std::calloc(std::max<std::size_t>(slova, 1), sizeof(std::uint64_t))));
+  void* bity = std::calloc(std::max<std::size_t>(slova, 1), sizeof(std::uint64_t));  // NOLINT(*-no-malloc)
+  vytiahnute_.reset(static_cast<std::uint64_t*>(bity));  // NOLINT(cppcoreguidelines-owning-memory)
   if (!vytiahnute_) throw std::bad_alloc();
 }
 
