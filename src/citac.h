@@ -28,7 +28,8 @@ class citac {
  public:
   // The size of a block of the file read at once, unless told otherwise.
   static constexpr std::size_t kVelkostBloku = std::size_t{1} << 16;
-  // The smallest block: room for a name, the byte after it that shows whether it was cut, a CR and the LF.
+  // The smallest block: room for a name, one byte more (a CR, or the byte that shows the line is longer) and
+  // the LF.
   static constexpr std::size_t kNajmensiBlok = kMaxDlzkaMena + 2;
 
   // Reads `vstup` a block of `velkost_bloku` bytes at a time (at least kNajmensiBlok: throws
