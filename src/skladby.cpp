@@ -9,7 +9,8 @@ const track skladby::kPrazdna{};
 
 skladby::skladby(std::size_t najviac)
     : najviac_(najviac),
-      bity_prveho_(std::min(static_cast<int>(std::bit_width(najviac > 1 ? najviac - 1 : 0)), kNajviacBitovPrveho)) {}
+      bity_prveho_(
+          std::min(static_cast<std::size_t>(std::bit_width(najviac > 1 ? najviac - 1 : 0)), kNajviacBitovPrveho)) {}
 
 void skladby::nove_pole() {
   const auto k = static_cast<std::size_t>(std::bit_width((pocet_ >> bity_prveho_) + 1)) - 1;

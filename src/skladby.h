@@ -44,7 +44,7 @@ class skladby {
   }
 
  private:
-  static constexpr int kNajviacBitovPrveho = 20;  // a million tracks, 16 MiB
+  static constexpr std::size_t kNajviacBitovPrveho = 20;  // a million tracks, 16 MiB
   static constexpr std::size_t kNajviacPoli = 33;
   static const track kPrazdna;
 
@@ -52,7 +52,7 @@ class skladby {
   void nove_pole();
 
   std::size_t najviac_;
-  int bity_prveho_;  // the first array holds 2^bity_prveho_ tracks
+  std::size_t bity_prveho_;  // the first array holds 2^bity_prveho_ tracks
   std::size_t pocet_ = 0;
   track* volne_ = nullptr;   // where the next track goes
   track* koniec_ = nullptr;  // the end of the last array

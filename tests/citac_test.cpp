@@ -63,7 +63,8 @@ std::vector<sposob> sposoby() {
   for (std::size_t velkost = citac::kNajmensiBlok; velkost <= citac::kNajmensiBlok + 80; ++velkost) {
     vysledok.push_back({velkost, 0});
   }
-  for (const std::size_t kus : {1, 2, 3, 7}) vysledok.push_back({citac::kVelkostBloku, kus});
+  for (const std::size_t kus : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}})
+    vysledok.push_back({citac::kVelkostBloku, kus});
   return vysledok;
 }
 
