@@ -7,31 +7,34 @@
 #include <streambuf>
 #include <vector>
 
+#include "citac.h"
 #include "playlist.h"
 #include "program.h"
-#include "reader.h"
 
 namespace nahodny_playlist::fuzz {
 
 namespace {
 
-// An output that keeps nothing but the number of line ends written to it.
-class pocitadlo_riadkov : public std::streambuf {
+// A stream that hands out at most `kolko` bytes per read, so that the reader's block is refilled at every
+// place of the file, not only where a whole block ends.
+class po_kusoch : public std::streambuf {
  public:
-  std::size_t riadky() const { return riadky_; }
+  po_kusoch(std::string_view obsah, std::size_t kolko) : obsah_(obsah), kolko_(kolko) {}
 
  protected:
-  int_type overflow(int_type c) override {
-    if (c == '\n') ++riadky_;
-    return traits_type::not_eof(c);
+  std::streamsize xsgetn(char* ciel, std::streamsize n) override {
+    const std::size_t dane = std::min({static_cast<std::size_t>(n), kolko_, obsah_.size()});
+    obsah_.copy(ciel, dane);
+    obsah_.remove_prefix(dane);
+    return static_cast<std::streamsize>(dane);
   }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    riadky_ += static_cast<std::size_t>(std::count(s, s + n, '\n'));
-    return n;
+  int_type underflow() override {
+    return obsah_.empty() ? traits_type::eof() : traits_type::to_int_type(obsah_.front());
   }
 
  private:
-  std::size_t riadky_ = 0;
+  std::string_view obsah_;
+  std::size_t kolko_;
 };
 
 // A fixed generator with a small range, so that counts above 256 take the combined draws too.
@@ -47,6 +50,11 @@ zdroj_nahody maly_zdroj() {
 }  // namespace
 
 std::string skontroluj(std::string_view obsah) {
+  // The size of the file picks the reader's block and the stream's pieces, so that a fuzzer that varies the
+  // one varies the others too, and the seeds stay plain playlist files.
+  const std::size_t velkost_bloku = citac::kNajmensiBlok + obsah.size() % 61;
+  const std::size_t kus = 1 + obsah.size() % 7;
+
   std::int32_t pocet = 0;
   {
     std::istringstream subor{std::string(obsah)};
@@ -56,39 +64,58 @@ std::string skontroluj(std::string_view obsah) {
     }
   }
 
+  std::ostringstream vypis;
   {
     std::istringstream subor{std::string(obsah)};
-    pocitadlo_riadkov vystup;
-    std::ostream out(&vystup);
-    const int status = spusti(&subor, out, maly_zdroj());
+    const int status = spusti(&subor, vypis, maly_zdroj());
+    const std::string text = vypis.str();
+    const auto riadky = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     if (status != 0 && status != 1) return "status " + std::to_string(status);
     // The count line, the empty line, the heading, then four lines per song.
-    if (status == 0 && vystup.riadky() != 3 + 4 * static_cast<std::size_t>(pocet)) {
-      return "listed " + std::to_string(vystup.riadky()) + " lines for " + std::to_string(pocet) + " songs";
+    if (status == 0 && riadky != 3 + 4 * static_cast<std::size_t>(pocet)) {
+      return "listed " + std::to_string(riadky) + " lines for " + std::to_string(pocet) + " songs";
     }
-    if (status == 1 && vystup.riadky() != 1) return "a message of " + std::to_string(vystup.riadky()) + " lines";
+    if (status == 1 && riadky != 1) return "a message of " + std::to_string(riadky) + " lines";
+  }
+  {
+    po_kusoch kusy(obsah, kus);
+    std::istream subor(&kusy);
+    std::ostringstream po_kusoch_vypis;
+    spusti(&subor, po_kusoch_vypis, maly_zdroj());
+    if (po_kusoch_vypis.str() != vypis.str()) return "a stream that gives a few bytes at a time lists otherwise";
   }
 
+  // The reader with its usual block and with a small one, which the file crosses again and again.
   std::istringstream subor{std::string(obsah)};
   citac vstup(subor);
+  std::istringstream subor_znova{std::string(obsah)};
+  citac vstup_malym_blokom(subor_znova, velkost_bloku);
   if (vstup.citaj_znacku_kodovania() != kodovanie::bajty || !citaj_pocet(vstup, pocet)) return {};
-  playlist zoznam(vstup, pocet);
-  zoznam.nastav_trc();
-  if (zoznam.skladby().size() != static_cast<std::size_t>(pocet)) return "wrong number of tracks";
-  for (const track& t : zoznam.skladby()) {
-    for (const std::string_view meno : {t.interpret(), t.pesnicka()}) {
-      if (meno.size() > kMaxDlzkaMena) return "a name of " + std::to_string(meno.size()) + " bytes";
-      if (meno.find('\n') != std::string_view::npos) return "a line end inside a name";
+  std::int32_t pocet_znova = -1;
+  vstup_malym_blokom.citaj_znacku_kodovania();
+  if (!citaj_pocet(vstup_malym_blokom, pocet_znova) || pocet_znova != pocet) return "a small block reads another count";
+  const playlist zoznam(vstup, pocet);
+  const playlist zoznam_malym_blokom(vstup_malym_blokom, pocet);
+  for (std::int32_t k = 0; k < pocet; ++k) {
+    const track& t = zoznam.skladba(k);
+    for (const std::string_view text : {t.interpret(), t.pesnicka()}) {
+      if (text.size() > kMaxDlzkaMena) return "a name of " + std::to_string(text.size()) + " bytes";
+      if (text.find('\n') != std::string_view::npos) return "a line end inside a name";
+    }
+    const track& u = zoznam_malym_blokom.skladba(k);
+    if (u.interpret() != t.interpret() || u.pesnicka() != t.pesnicka() || u.dlzka() != t.dlzka() ||
+        u.interpret_orezany() != t.interpret_orezany() || u.pesnicka_orezana() != t.pesnicka_orezana()) {
+      return "song " + std::to_string(k) + " reads otherwise with a block of " + std::to_string(velkost_bloku);
     }
   }
-  zoznam.vytvor_nahodne_poradie(maly_zdroj());
-  const std::span<const std::int32_t> prehravanie = zoznam.poradie_prehravania();
-  std::vector<std::int32_t> poradie(prehravanie.begin(), prehravanie.end());
-  std::sort(poradie.begin(), poradie.end());
-  for (std::size_t k = 0; k < poradie.size(); ++k) {
-    if (poradie[k] != static_cast<std::int32_t>(k)) return "the order is not a permutation";
+  const zdroj_nahody zdroj = maly_zdroj();
+  poradie prehravanie = zoznam.vytvor_nahodne_poradie(zdroj);
+  std::vector<bool> videne(static_cast<std::size_t>(pocet), false);
+  for (std::int32_t k = 0; k < pocet; ++k) {
+    const std::int32_t index = prehravanie.dalsie();
+    if (index < 0 || index >= pocet || videne[static_cast<std::size_t>(index)]) return "the order is not a permutation";
+    videne[static_cast<std::size_t>(index)] = true;
   }
-  if (poradie.size() != static_cast<std::size_t>(pocet)) return "the order has the wrong length";
   return {};
 }
 

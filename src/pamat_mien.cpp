@@ -5,13 +5,12 @@
 
 namespace nahodny_playlist {
 
-char* pamat_mien::miesto(std::size_t najviac) {
-  if (zostava_ >= najviac) return volne_;
+char* pamat_mien::miesto() {
+  if (zostava_ >= kMiesto) return volne_;
   // 64 KiB first, enough for a list of a few thousand songs; then huge pages, 2, 4 and 8 MiB.
-  const std::size_t dalsi = bloky_.empty() ? kPrvyBlok : kDruhyBlok << std::min<std::size_t>(bloky_.size() - 1, 2);
-  const std::size_t velkost = std::max(dalsi, najviac);
-  bloky_.push_back(vytvor_blok<char>(velkost));
-  volne_ = bloky_.back().get();
+  const std::size_t velkost = polia_.empty() ? kPrvePole : kDruhePole << std::min<std::size_t>(polia_.size() - 1, 2);
+  polia_.push_back(vytvor_pole<char>(velkost));
+  volne_ = polia_.back().get();
   zostava_ = velkost;
   return volne_;
 }

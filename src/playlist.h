@@ -8,55 +8,57 @@
 #define NAHODNY_PLAYLIST_PLAYLIST_H_
 
 #include <cstdint>
-#include <memory>
 #include <ostream>
-#include <span>
 
+#include "citac.h"
 #include "pamat_mien.h"
 #include "poradie.h"
-#include "reader.h"
+#include "skladby.h"
 #include "track.h"
-#include "velka_pamat.h"
 
 namespace nahodny_playlist {
 
+// Reads the song count from the first line of `subor`. Returns false when that line holds no number that
+// fits in 32 bits, or a negative one.
+bool citaj_pocet(citac& subor, std::int32_t& pocet);
+
+// Reads one song from `subor`: its performer's name and its title into `mena`, the title right after the
+// performer, and its length (0 when no number stands there), and returns its track, which points into `mena`
+// and notes which name the reader cut. Throws std::bad_alloc when the names do not fit in memory; `mena` keeps
+// nothing of the song then.
+track citaj_skladbu(citac& subor, pamat_mien& mena);
+
+// The songs of a playlist file, read whole when it is made and unchanged after that.
 class playlist {
  public:
-  // Creates room for `pocet` songs (`pocet` >= 0) that will be read from `subor`, positioned just after the
-  // count line. Throws std::bad_alloc when they do not fit in memory.
-  playlist(citac& subor, std::int32_t pocet);
+  // Reads `pocet_skladieb` songs (>= 0) from `subor`, positioned just after the count line, in file order, as
+  // far as the file holds them: once the file has ended or a read has failed, the songs left are empty and
+  // take no memory. Throws std::bad_alloc when the songs the file holds do not fit in memory.
+  playlist(citac& subor, std::int32_t pocet_skladieb);
 
-  // Reads every song's three lines into the tracks, in file order, and keeps their names. A length that
-  // cannot be read is 0. Throws std::bad_alloc when the names do not fit in memory.
-  void nastav_trc();
-
-  // Fills the play order with a random permutation of the song indices, drawing from `zdroj`. Throws
-  // std::bad_alloc when the order does not fit in memory.
-  void vytvor_nahodne_poradie(const zdroj_nahody& zdroj);
+  // A random play order of the songs, drawn from `zdroj` as the listing goes. Throws std::bad_alloc when its
+  // bits do not fit in memory.
+  [[nodiscard]] poradie vytvor_nahodne_poradie(const zdroj_nahody& zdroj) const;
 
   // Whether every performer's name and title read is valid UTF-8 (a sequence cut short at the end of a name that
   // the reader cut to the limit of its length aside).
   [[nodiscard]] bool mena_su_utf8() const;
 
-  // Writes an empty line, the heading "Nahodny playlist" and every song in play order to `out`.
-  void vypis_playlist(std::ostream& out) const;
+  // Writes an empty line, the heading "Nahodny playlist" and every song, in the order `prehravanie` draws
+  // (made by vytvor_nahodne_poradie and not drawn from yet), to `out`.
+  void vypis_playlist(std::ostream& out, poradie& prehravanie) const;
 
-  [[nodiscard]] std::int32_t pocet_pesniciek() const { return pocet; }
-  [[nodiscard]] std::span<const track> skladby() const { return {pesnicky.get(), static_cast<std::size_t>(pocet)}; }
-  [[nodiscard]] std::span<const std::int32_t> poradie_prehravania() const { return {poradie.get(), dlzka_poradia}; }
+  // The track of song `index` (0 to the count - 1), in file order.
+  [[nodiscard]] const track& skladba(std::int32_t index) const { return pesnicky[static_cast<std::size_t>(index)]; }
 
  private:
-  citac& subor;
-  std::int32_t pocet;
-  blok<std::int32_t> poradie;
-  std::size_t dlzka_poradia = 0;  // 0 until vytvor_nahodne_poradie
-  blok<track> pesnicky;
-  pamat_mien mena;  // the bytes of every name, which the tracks point to
-};
+  // Reads the songs (the constructor's work).
+  void nastav_trc(citac& subor);
 
-// Reads the song count from the first line of `subor`. Returns false when that line holds no number that
-// fits in 32 bits, or a negative one.
-bool citaj_pocet(citac& subor, std::int32_t& pocet);
+  std::int32_t pocet;
+  pamat_mien mena;  // the bytes of every name, which the tracks point to
+  skladby pesnicky;
+};
 
 }  // namespace nahodny_playlist
 

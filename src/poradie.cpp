@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "poradie.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace nahodny_playlist {
 
@@ -24,15 +26,30 @@ std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj) {
   return static_cast<std::int32_t>(hodnota % n);
 }
 
-void nahodne_poradie(std::span<std::int32_t> poradie, const zdroj_nahody& zdroj) {
-  const auto pocet = static_cast<std::int32_t>(poradie.size());
-  std::vector<bool> vytiahnuty(poradie.size(), false);
-  for (std::int32_t& miesto : poradie) {
-    std::int32_t index = vytiahni(pocet, zdroj);
-    while (vytiahnuty[static_cast<std::size_t>(index)]) index = vytiahni(pocet, zdroj);
-    vytiahnuty[static_cast<std::size_t>(index)] = true;
-    miesto = index;
-  }
+// The bits come from calloc (below), so they go back to free.
+void poradie::uvolni::operator()(std::uint64_t* bity) const {
+  std::free(bity);  // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
+}
+
+poradie::poradie(std::int32_t pocet, const zdroj_nahody& zdroj) : pocet_(pocet), zdroj_(zdroj) {
+  // calloc, not an allocation and a fill: a large one comes straight from the system as pages of zeros, so the
+  // bits of a count far larger than the file take memory only where the draws have been.
+  const std::size_t slova = (static_cast<std::size_t>(pocet) + 63) / 64;
+  void* bity = std::calloc(std::max<std::size_t>(slova, 1), sizeof(std::uint64_t));  // NOLINT(*-no-malloc)
+  vytiahnute_.reset(static_cast<std::uint64_t*>(bity));  // NOLINT(cppcoreguidelines-owning-memory)
+  if (!vytiahnute_) throw std::bad_alloc();
+}
+
+std::int32_t poradie::dalsie() {
+  const auto vytiahnuty = [this](std::int32_t index) {
+    const auto k = static_cast<std::size_t>(index);
+    return (vytiahnute_[k / 64] >> (k % 64) & 1U) != 0;
+  };
+  std::int32_t index = vytiahni(pocet_, zdroj_);
+  while (vytiahnuty(index)) index = vytiahni(pocet_, zdroj_);
+  const auto k = static_cast<std::size_t>(index);
+  vytiahnute_[k / 64] |= std::uint64_t{1} << (k % 64);
+  return index;
 }
 
 }  // namespace nahodny_playlist

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
+#include <memory>
 
 namespace nahodny_playlist {
 
@@ -32,11 +32,30 @@ class zdroj_nahody {
 // the most significant) and that number is reduced modulo `pocet`.
 std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj);
 
-// Fills `poradie` (at most 2^31 - 1 places) with a random order of the indices 0 to its size - 1, each exactly
-// once. Position by position it draws an index and draws again while that index already has an earlier
-// position, so with the same source it gives the same order, draw for draw, as a scan of the earlier positions
-// would; the check costs O(1), not a scan.
-void nahodne_poradie(std::span<std::int32_t> poradie, const zdroj_nahody& zdroj);
+// The random play order of `pocet` songs, drawn one song at a time as it is listed. For each place in turn it
+// draws an index and draws again while that index already has an earlier place, so with the same source it
+// gives the same order, draw for draw, as a scan of the earlier places would; it keeps one bit per index, not
+// the order, and the check costs O(1), not a scan.
+class poradie {
+ public:
+  // An order of the indices 0 to `pocet` - 1 (`pocet` >= 0), none drawn yet, to be drawn from `zdroj`, which
+  // must outlive it. Takes `pocet` / 8 bytes of bits, all clear; a large count gets them from the system as
+  // pages of zeros, which take memory only once a draw marks a bit in them. Throws std::bad_alloc when they do
+  // not fit in memory.
+  poradie(std::int32_t pocet, const zdroj_nahody& zdroj);
+
+  // The index of the next place (fewer than `pocet` drawn so far): one not drawn before.
+  std::int32_t dalsie();
+
+ private:
+  struct uvolni {
+    void operator()(std::uint64_t* bity) const;
+  };
+
+  std::int32_t pocet_;
+  const zdroj_nahody& zdroj_;
+  std::unique_ptr<std::uint64_t[], uvolni> vytiahnute_;  // bit k % 64 of word k / 64: index k has its place
+};
 
 }  // namespace nahodny_playlist
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <new>
 
+#include "citac.h"
 #include "playlist.h"
-#include "reader.h"
 
 namespace nahodny_playlist {
 
@@ -26,14 +26,13 @@ int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, st
   }
   out << "pocet pesniciek v playliste je :" << pocet << '\n';
   try {
-    playlist zoznam(vstup, pocet);
-    zoznam.nastav_trc();
-    zoznam.vytvor_nahodne_poradie(zdroj);
+    const playlist zoznam(vstup, pocet);
+    poradie prehravanie = zoznam.vytvor_nahodne_poradie(zdroj);
     if (konzola_utf8 != nullptr && zoznam.mena_su_utf8()) {
       out.flush();
-      zoznam.vypis_playlist(*konzola_utf8);
+      zoznam.vypis_playlist(*konzola_utf8, prehravanie);
     } else {
-      zoznam.vypis_playlist(out);
+      zoznam.vypis_playlist(out, prehravanie);
     }
   } catch (const std::bad_alloc&) {
     out << "Nedostatok pamate!\n";

@@ -19,7 +19,8 @@ inline constexpr const char* kNazovSuboru = "playlist.txt";
 //   "Subor je v kodovani UTF-16, ulozte ho ako UTF-8 alebo ANSI!"
 //                                        the file starts with a UTF-16 byte order mark,
 //   "Neplatny pocet pesniciek v subore!" the count line holds no count,
-//   "Nedostatok pamate!"                 the songs do not fit in memory (after the count line).
+//   "Nedostatok pamate!"                 the songs the file holds, or the order's one bit per song of the
+//                                        count, do not fit in memory (after the count line).
 // When `konzola_utf8` is given (a console that shows UTF-8 text as characters) and every name of the file is
 // valid UTF-8, the songs go there instead, after `out` has been flushed.
 // Returns the exit status: 0 after a listing, 1 after a message. Nothing else is flushed.

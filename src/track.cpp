@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
-#include <string>
 
 namespace nahodny_playlist {
 
@@ -15,7 +14,8 @@ constexpr std::string_view kPesnicka = "\nmeno pesnicky: ";
 constexpr std::string_view kDlzka = "\ndlzka skladby: ";
 // Room for the longest "<minutes>:<seconds>" there is, "-35791393:-59" (13 bytes), with some to spare.
 constexpr std::size_t kMaxDlzkaTextu = 24;
-constexpr std::size_t kPevnaCast = kInterpret.size() + kPesnicka.size() + kDlzka.size() + kMaxDlzkaTextu + 2;
+static_assert(kInterpret.size() + kPesnicka.size() + kDlzka.size() + kMaxDlzkaTextu + 2 + 2 * kMaxDlzkaMena <=
+              track::kNajdlhsiZapis);
 
 char* pridaj(char* ciel, std::string_view text) {
   std::memcpy(ciel, text.data(), text.size());
@@ -24,27 +24,19 @@ char* pridaj(char* ciel, std::string_view text) {
 
 }  // namespace
 
-void track::nastav_data(std::string_view interpret, std::string_view pesnicka, std::int32_t dlzka) {
-  if (interpret.size() > kNajdlhsieMeno || pesnicka.size() > kNajdlhsieMeno) {
-    throw std::invalid_argument("track: a name of more than " + std::to_string(kNajdlhsieMeno) + " bytes");
+void track::nastav_data(meno interpret, meno pesnicka, std::int32_t dlzka) {
+  if (interpret.text.size() > kMaxDlzkaMena || pesnicka.text.size() > kMaxDlzkaMena) {
+    throw std::invalid_argument("track: a name of more than 34 bytes");
   }
-  if (!interpret.empty() && !pesnicka.empty() && pesnicka.data() != interpret.data() + interpret.size()) {
+  if (!interpret.text.empty() && !pesnicka.text.empty() &&
+      pesnicka.text.data() != interpret.text.data() + interpret.text.size()) {
     throw std::invalid_argument("track: the title does not follow the performer's name");
   }
-  meno_interpreta = interpret.empty() ? pesnicka.data() : interpret.data();
+  meno_interpreta = interpret.text.empty() ? pesnicka.text.data() : interpret.text.data();
   if (meno_interpreta == nullptr) meno_interpreta = "";
-  dlzka_interpreta = static_cast<std::uint16_t>(interpret.size());
-  dlzka_pesnicky = static_cast<std::uint16_t>(pesnicka.size());
   dlzka_skladby = dlzka;
-}
-
-void track::oznac_orezane(bool interpret, bool pesnicka) {
-  dlzka_interpreta = static_cast<std::uint16_t>(bez_znacky(dlzka_interpreta) | (interpret ? kOrezane : 0U));
-  dlzka_pesnicky = static_cast<std::uint16_t>(bez_znacky(dlzka_pesnicky) | (pesnicka ? kOrezane : 0U));
-}
-
-std::size_t track::dlzka_zapisu() const {
-  return kPevnaCast + bez_znacky(dlzka_interpreta) + bez_znacky(dlzka_pesnicky);
+  dlzka_interpreta = static_cast<std::uint8_t>(interpret.text.size() | (interpret.orezane ? kOrezane : 0U));
+  dlzka_pesnicky = static_cast<std::uint8_t>(pesnicka.text.size() | (pesnicka.orezane ? kOrezane : 0U));
 }
 
 char* track::zapis_udaje(char* ciel) const {
@@ -61,15 +53,8 @@ char* track::zapis_udaje(char* ciel) const {
 }
 
 void track::vypis_udaje(std::ostream& out) const {
-  // The whole record goes out in one write, from the stack unless the names are unusually long.
-  char zasobnik[256];
-  std::string velky;
-  char* zaciatok = zasobnik;
-  if (dlzka_zapisu() > sizeof zasobnik) {
-    velky.resize(dlzka_zapisu());
-    zaciatok = velky.data();
-  }
-  out.write(zaciatok, zapis_udaje(zaciatok) - zaciatok);
+  char zaznam[kNajdlhsiZapis];
+  out.write(zaznam, zapis_udaje(zaznam) - zaznam);
 }
 
 }  // namespace nahodny_playlist

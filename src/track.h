@@ -10,6 +10,16 @@
 
 namespace nahodny_playlist {
 
+// The most bytes a performer's name or a song's title keeps.
+inline constexpr std::size_t kMaxDlzkaMena = 34;
+
+// A name as the reader left it: its bytes (at most kMaxDlzkaMena), and whether the reader cut a longer line
+// to that limit, which may have cut a letter of several bytes in two.
+struct meno {
+  std::string_view text;
+  bool orezane = false;
+};
+
 // A song: who performs it, what it is called and how long it lasts.
 // A default track has empty names and a length of 0.
 //
@@ -18,19 +28,13 @@ namespace nahodny_playlist {
 // (the playlist's), the performer's name first.
 class track {
  public:
-  // The most bytes a name of a track can have.
-  static constexpr std::size_t kNajdlhsieMeno = 0x7FFF;
+  // Stores the performer's name, the song's title, whether the reader cut each, and the length in whole
+  // seconds. The title's bytes must follow the performer's directly (either may be empty), and neither name may
+  // be longer than kMaxDlzkaMena: throws std::invalid_argument otherwise, and the track stays as it was. The
+  // bytes stay where they are and must outlive the track.
+  void nastav_data(meno interpret, meno pesnicka, std::int32_t dlzka);
 
-  // Stores the performer's name, the song's title and the length in whole seconds. The title's bytes must
-  // follow the performer's directly (either may be empty), each name at most kNajdlhsieMeno bytes: throws
-  // std::invalid_argument otherwise. The bytes stay where they are and must outlive the track.
-  void nastav_data(std::string_view interpret, std::string_view pesnicka, std::int32_t dlzka);
-
-  // Notes which of the two names the reader cut to the limit of a name's length: a letter of several bytes
-  // may have been cut in two there.
-  void oznac_orezane(bool interpret, bool pesnicka);
-
-  // Writes the three labelled lines and one empty line to `out`:
+  // Writes the three labelled lines and one empty line to `out`, in one write:
   //   meno interpreta: <performer>
   //   meno pesnicky: <title>
   //   dlzka skladby: <minutes>:<seconds>
@@ -38,12 +42,12 @@ class track {
   // by 60, in plain decimal with no padding: 185 is "3:5", -75 is "-1:-15". Nothing is flushed.
   void vypis_udaje(std::ostream& out) const;
 
-  // The same lines written to `ciel`, which has room for at least dlzka_zapisu() bytes. Returns the end of
-  // what it wrote.
-  char* zapis_udaje(char* ciel) const;
+  // The most bytes the lines of a track take.
+  static constexpr std::size_t kNajdlhsiZapis = 150;
 
-  // The most bytes zapis_udaje writes for this track.
-  [[nodiscard]] std::size_t dlzka_zapisu() const;
+  // The same lines written to `ciel`, which has room for kNajdlhsiZapis bytes. Returns the end of what it
+  // wrote.
+  char* zapis_udaje(char* ciel) const;
 
   [[nodiscard]] std::string_view interpret() const { return {meno_interpreta, bez_znacky(dlzka_interpreta)}; }
   [[nodiscard]] std::string_view pesnicka() const {
@@ -55,13 +59,13 @@ class track {
 
  private:
   // The top bit of a name's stored length: the reader cut that name.
-  static constexpr std::uint16_t kOrezane = 0x8000;
-  static std::size_t bez_znacky(std::uint16_t ulozena) { return ulozena & 0x7FFFU; }
+  static constexpr std::uint8_t kOrezane = 0x80;
+  static std::size_t bez_znacky(std::uint8_t ulozena) { return ulozena & 0x7FU; }
 
   const char* meno_interpreta = "";  // the performer's name; the song's title follows it
   std::int32_t dlzka_skladby = 0;
-  std::uint16_t dlzka_interpreta = 0;
-  std::uint16_t dlzka_pesnicky = 0;
+  std::uint8_t dlzka_interpreta = 0;
+  std::uint8_t dlzka_pesnicky = 0;
 };
 
 }  // namespace nahodny_playlist

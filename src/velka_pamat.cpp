@@ -10,25 +10,25 @@ namespace nahodny_playlist {
 
 namespace {
 
-// From this size on a block gets huge pages: half a huge page filled already costs more in page faults than
+// From this size on an array gets huge pages: half a huge page filled already costs more in page faults than
 // the one fault of a whole huge page.
 constexpr std::size_t kPrahVelkych = std::size_t{1} << 20;
 
 }  // namespace
 
-void uvolni_blok::operator()(void* blok) const {
+void uvolni_pole::operator()(void* pamat) const {
   if (zarovnanie_ == 0) {
-    ::operator delete(blok);
+    ::operator delete(pamat);
   } else {
-    ::operator delete (blok, std::align_val_t{zarovnanie_});
+    ::operator delete (pamat, std::align_val_t{zarovnanie_});
   }
 }
 
-void* vyziadaj_pamat(std::size_t velkost, uvolni_blok& uvolni) {
+void* vyziadaj_pamat(std::size_t velkost, uvolni_pole& uvolni) {
   if (velkost < kPrahVelkych) {
     void* pamat = ::operator new(velkost, std::nothrow);
     if (pamat == nullptr) throw std::bad_alloc();
-    uvolni = uvolni_blok();
+    uvolni = uvolni_pole();
     return pamat;
   }
   // Whole huge pages: only a stretch that fills one gets one. The rest of the last page costs address space
@@ -38,7 +38,7 @@ void* vyziadaj_pamat(std::size_t velkost, uvolni_blok& uvolni) {
   void* pamat = ::operator new (cela, std::align_val_t{platform::kVelkaStranka}, std::nothrow);
   if (pamat == nullptr) throw std::bad_alloc();
   platform::odporuc_velke_stranky(pamat, cela);
-  uvolni = uvolni_blok(platform::kVelkaStranka);
+  uvolni = uvolni_pole(platform::kVelkaStranka);
   return pamat;
 }
 

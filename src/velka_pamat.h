@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Fresh memory for the large arrays of a playlist: its tracks, its order and the blocks of its names.
+// Fresh memory for the large arrays of a playlist: its tracks and its names.
 #ifndef NAHODNY_PLAYLIST_VELKA_PAMAT_H_
 #define NAHODNY_PLAYLIST_VELKA_PAMAT_H_
 
@@ -11,37 +11,38 @@
 
 namespace nahodny_playlist {
 
-// Frees what vytvor_blok made.
-class uvolni_blok {
+// Frees an array that vyziadaj_pamat or vytvor_pole made.
+class uvolni_pole {
  public:
-  uvolni_blok() = default;
-  explicit uvolni_blok(std::size_t zarovnanie) : zarovnanie_(zarovnanie) {}
-  void operator()(void* blok) const;
+  uvolni_pole() = default;
+  explicit uvolni_pole(std::size_t zarovnanie) : zarovnanie_(zarovnanie) {}
+  void operator()(void* pamat) const;
 
  private:
   std::size_t zarovnanie_ = 0;  // 0: the allocator's own
 };
 
+// An array of such memory, which frees it.
 template <typename T>
-using blok = std::unique_ptr<T[], uvolni_blok>;
+using pole = std::unique_ptr<T[], uvolni_pole>;
 
 // `velkost` bytes of uninitialized memory for an array that is about to be filled front to back, and sets
-// `uvolni` to free it. A block of 1 MiB or more is made of whole 2 MiB stretches on a 2 MiB boundary, advised
+// `uvolni` to free it. An array of 1 MiB or more is made of whole 2 MiB stretches on a 2 MiB boundary, advised
 // to the system for huge pages (platform.h), so that filling it costs a page fault per 2 MiB rather than per
 // 4 KiB. Throws std::bad_alloc when there is no such memory. (It is asked for without an exception and the
 // failure turned into one here, so that every allocator reports it alike: a sanitizer's allocator ends the
 // process on a failed throwing allocation instead.)
-void* vyziadaj_pamat(std::size_t velkost, uvolni_blok& uvolni);
+void* vyziadaj_pamat(std::size_t velkost, uvolni_pole& uvolni);
 
 // Memory for `pocet` objects of type T, as vyziadaj_pamat gives it; they are not constructed. T owns nothing,
-// so the block is freed with nothing destroyed first.
+// so the array is freed with nothing destroyed first.
 template <typename T>
-blok<T> vytvor_blok(std::size_t pocet) {
+pole<T> vytvor_pole(std::size_t pocet) {
   static_assert(std::is_trivially_destructible_v<T>);
   if (pocet > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
-  uvolni_blok uvolni;
+  uvolni_pole uvolni;
   void* pamat = vyziadaj_pamat(pocet * sizeof(T), uvolni);
-  return blok<T>(static_cast<T*>(pamat), uvolni);
+  return pole<T>(static_cast<T*>(pamat), uvolni);
 }
 
 }  // namespace nahodny_playlist

@@ -4,13 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 #include "spustac.h"
 
@@ -24,12 +21,12 @@ std::string bajty(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
-std::string blok(const std::string& interpret, const std::string& pesnicka, const std::string& dlzka) {
+std::string zaznam(const std::string& interpret, const std::string& pesnicka, const std::string& dlzka) {
   return "meno interpreta: " + interpret + "\nmeno pesnicky: " + pesnicka + "\ndlzka skladby: " + dlzka + "\n\n";
 }
 
-std::vector<std::string> prazdne_bloky(std::size_t kolko) {
-  return std::vector<std::string>(kolko, blok("", "", "0:0"));
+std::vector<std::string> prazdne_zaznamy(std::size_t kolko) {
+  return std::vector<std::string>(kolko, zaznam("", "", "0:0"));
 }
 
 // The bytes of a file that is no text at all, the same on every run.
@@ -43,8 +40,8 @@ std::string nahodne_bajty(std::size_t kolko, std::uint32_t stav) {
 }
 
 struct rozdeleny_vypis {
-  std::string hlavicka;            // everything before the first song
-  std::vector<std::string> bloky;  // each song's four lines, sorted: the order is random
+  std::string hlavicka;              // everything before the first song
+  std::vector<std::string> zaznamy;  // each song's four lines, sorted: the order is random
 };
 
 // Splits a listing into the text before the songs and the songs, by the line structure alone.
@@ -58,10 +55,10 @@ rozdeleny_vypis rozdel(const std::string& vystup) {
   std::size_t k = 0;
   for (; k < riadky.size() && riadky[k].rfind("meno interpreta: ", 0) != 0; ++k) vysledok.hlavicka += riadky[k];
   for (; k + 4 <= riadky.size(); k += 4)
-    vysledok.bloky.push_back(riadky[k] + riadky[k + 1] + riadky[k + 2] + riadky[k + 3]);
-  for (; k < riadky.size(); ++k) vysledok.bloky.push_back(riadky[k]);  // a stray tail shows up as a wrong block
-  if (zaciatok < vystup.size()) vysledok.bloky.push_back(vystup.substr(zaciatok));
-  std::sort(vysledok.bloky.begin(), vysledok.bloky.end());
+    vysledok.zaznamy.push_back(riadky[k] + riadky[k + 1] + riadky[k + 2] + riadky[k + 3]);
+  for (; k < riadky.size(); ++k) vysledok.zaznamy.push_back(riadky[k]);  // a stray tail shows up as a wrong record
+  if (zaciatok < vystup.size()) vysledok.zaznamy.push_back(vystup.substr(zaciatok));
+  std::sort(vysledok.zaznamy.begin(), vysledok.zaznamy.end());
   return vysledok;
 }
 
@@ -81,8 +78,8 @@ struct pripad {
   druh co;
   std::string obsah;
   int status;
-  std::string hlavicka;            // the whole output of a message, or what stands before the songs
-  std::vector<std::string> bloky;  // the songs listed, in any order
+  std::string hlavicka;              // the whole output of a message, or what stands before the songs
+  std::vector<std::string> zaznamy;  // the songs listed, in any order
 };
 
 std::vector<pripad> pripady() {
@@ -100,62 +97,56 @@ std::vector<pripad> pripady() {
        "2 songs\nA\nB\n1\nC\nD\n2\n",
        0,
        hlavicka(2),
-       {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
-      {"a count no memory holds, in a tiny file",
-       druh::subor,
-       "2147483647\nA\nB\n1\n",
-       1,
-       "pocet pesniciek v playliste je :2147483647\nNedostatok pamate!\n",
-       {}},
+       {zaznam("A", "B", "0:1"), zaznam("C", "D", "0:2")}},
       {"a count far larger than the songs present", druh::subor, "3000\nA\nB\n1\n", 0, hlavicka(3000), {}},
       {"NUL bytes and bytes over 127 in names",
        druh::subor,
        bajty("2\nA\0B\n\xE9\xFF\x80\n61\n\0\n\x01\n0\n"),
        0,
        hlavicka(2),
-       {blok(bajty("A\0B"), "\xE9\xFF\x80", "1:1"), blok(bajty("\0"), "\x01", "0:0")}},
+       {zaznam(bajty("A\0B"), "\xE9\xFF\x80", "1:1"), zaznam(bajty("\0"), "\x01", "0:0")}},
       {"a single line of 1 MiB",
        druh::subor,
        "2\n" + mib + "\nB\n5\nC\n" + mib + "\n6\n",
        0,
        hlavicka(2),
-       {blok(std::string(34, 'x'), "B", "0:5"), blok("C", std::string(34, 'x'), "0:6")}},
+       {zaznam(std::string(34, 'x'), "B", "0:5"), zaznam("C", std::string(34, 'x'), "0:6")}},
       {"lone CRs as line ends: the count line is the whole file", druh::subor, "2\rA\rB\r1\rC\rD\r2\r", 0, hlavicka(2),
-       prazdne_bloky(2)},
+       prazdne_zaznamy(2)},
       {"CR LF line ends",
        druh::subor,
        "2\r\nA\r\nB\r\n1\r\nC\r\nD\r\n2\r\n",
        0,
        hlavicka(2),
-       {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
+       {zaznam("A", "B", "0:1"), zaznam("C", "D", "0:2")}},
       {"a last length with no line end",
        druh::subor,
        "2\nA\nB\n1\nC\nD\n2",
        0,
        hlavicka(2),
-       {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
+       {zaznam("A", "B", "0:1"), zaznam("C", "D", "0:2")}},
       {"a length past 32 bits empties the rest",
        druh::subor,
        "2\nA\nB\n99999999999\nC\nD\n2\n",
        0,
        hlavicka(2),
-       {blok("", "", "0:0"), blok("A", "B", "0:0")}},
+       {zaznam("", "", "0:0"), zaznam("A", "B", "0:0")}},
       {"the 32-bit limits as lengths",
        druh::subor,
        "2\nA\nB\n-2147483648\nC\nD\n2147483647\n",
        0,
        hlavicka(2),
-       {blok("A", "B", "-35791394:-8"), blok("C", "D", "35791394:7")}},
+       {zaznam("A", "B", "-35791394:-8"), zaznam("C", "D", "35791394:7")}},
       {"a Ctrl-Z byte inside a name: no end of file, the songs after it are read",
        druh::subor,
        "2\nA\x1A"
        "B\nC\n1\nD\nE\n2\n",
        0,
        hlavicka(2),
-       {blok("A\x1A"
-             "B",
-             "C", "0:1"),
-        blok("D", "E", "0:2")}},
+       {zaznam("A\x1A"
+               "B",
+               "C", "0:1"),
+        zaznam("D", "E", "0:2")}},
       {"random bytes", druh::subor, nahodne_bajty(65536, 7), 1, kNeplatny, {}},
       // Byte order marks, as the editors and shells of Windows write them.
       {"the UTF-8 mark before a CR LF file",
@@ -163,26 +154,26 @@ std::vector<pripad> pripady() {
        kZnacka + "2\r\nA\r\nB\r\n1\r\nC\r\nD\r\n2\r\n",
        0,
        hlavicka(2),
-       {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
+       {zaznam("A", "B", "0:1"), zaznam("C", "D", "0:2")}},
       {"the UTF-8 mark before an LF file",
        druh::subor,
        kZnacka + "2\nA\nB\n1\nC\nD\n2\n",
        0,
        hlavicka(2),
-       {blok("A", "B", "0:1"), blok("C", "D", "0:2")}},
+       {zaznam("A", "B", "0:1"), zaznam("C", "D", "0:2")}},
       {"the UTF-8 mark, then empty lines before the count",
        druh::subor,
        kZnacka + "\r\n\r\n1\r\nA\r\nB\r\n1\r\n",
        0,
        hlavicka(1),
-       {blok("A", "B", "0:1")}},
+       {zaznam("A", "B", "0:1")}},
       {"the UTF-8 mark and a count of 0", druh::subor, kZnacka + "0\r\n", 0, hlavicka(0), {}},
       {"the UTF-8 mark inside a name is kept",
        druh::subor,
        "1\nA" + kZnacka + "B\n" + kZnacka + "\n1\n",
        0,
        hlavicka(1),
-       {blok("A" + kZnacka + "B", kZnacka, "0:1")}},
+       {zaznam("A" + kZnacka + "B", kZnacka, "0:1")}},
       {"the UTF-8 mark, then text", druh::subor, kZnacka + "tri\nA\nB\n1\n", 1, kNeplatny, {}},
       {"a file of the UTF-8 mark alone", druh::subor, kZnacka, 1, kNeplatny, {}},
       {"two UTF-8 marks: the second is no mark", druh::subor, kZnacka + kZnacka + "1\nA\nB\n1\n", 1, kNeplatny, {}},
@@ -218,9 +209,12 @@ std::vector<pripad> pripady() {
        kNeplatny,
        {}},
   };
-  p[9].bloky = prazdne_bloky(2999);
-  p[9].bloky.push_back(blok("A", "B", "0:1"));
-  for (pripad& r : p) std::sort(r.bloky.begin(), r.bloky.end());
+  pripad& vacsi_pocet = *std::find_if(p.begin(), p.end(), [](const pripad& r) {
+    return std::string_view(r.preco) == "a count far larger than the songs present";
+  });
+  vacsi_pocet.zaznamy = prazdne_zaznamy(2999);
+  vacsi_pocet.zaznamy.push_back(zaznam("A", "B", "0:1"));
+  for (pripad& r : p) std::sort(r.zaznamy.begin(), r.zaznamy.end());
   return p;
 }
 
@@ -237,7 +231,7 @@ TEST(ZlyVstup, EndsWithAListingOrAMessageAndLeavesTheFileAlone) {
     EXPECT_FALSE(vysledok.pauza) << "no pause with the input and the output redirected";
     const rozdeleny_vypis l = rozdel(bez_cr(vysledok.vystup));
     EXPECT_EQ(l.hlavicka, p.hlavicka);
-    EXPECT_TRUE(l.bloky == p.bloky) << "the songs listed differ from those expected";
+    EXPECT_TRUE(l.zaznamy == p.zaznamy) << "the songs listed differ from those expected";
 
     if (p.co == druh::subor) {
       EXPECT_EQ(priecinok.precitaj("playlist.txt"), p.obsah);
@@ -265,18 +259,6 @@ TEST(ZlyVstup, RandomBytesAfterAValidCountAreReadAsNames) {
 }
 
 #ifndef _WIN32
-TEST(ZlyVstup, AHugeCountFailsWithoutTouchingMuchMemory) {
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", "2147483647\nA\nB\n1\n");
-  const beh vysledok = spusti_program(priecinok.cesta());
-  EXPECT_EQ(vysledok.status, 1);
-  EXPECT_EQ(vysledok.vystup, "pocet pesniciek v playliste je :2147483647\nNedostatok pamate!\n");
-  rusage spotreba{};
-  getrusage(RUSAGE_CHILDREN, &spotreba);
-  // The largest of this process's children so far, in KiB; the songs would have taken over 150 GiB.
-  EXPECT_LT(spotreba.ru_maxrss, 512 * 1024);
-}
-
 TEST(ZlyVstup, LostOutputIsAFailure) {
   struct vystup {
     const char* presmerovanie;

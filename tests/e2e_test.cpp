@@ -16,11 +16,12 @@
 namespace nahodny_playlist::test {
 namespace {
 
-// The order of `pocet` songs that nahodne_poradie fills in.
+// The whole order of `pocet` songs, as a poradie draws it.
 std::vector<std::int32_t> poradie_pre(std::int32_t pocet, const zdroj_nahody& zdroj) {
-  std::vector<std::int32_t> poradie(static_cast<std::size_t>(pocet));
-  nahodne_poradie(poradie, zdroj);
-  return poradie;
+  poradie prehravanie(pocet, zdroj);
+  std::vector<std::int32_t> vysledok(static_cast<std::size_t>(pocet));
+  for (std::int32_t& index : vysledok) index = prehravanie.dalsie();
+  return vysledok;
 }
 
 const std::string kPriklad = precitaj_subor(NP_TEST_DATA "/priklad.txt");
@@ -36,7 +37,7 @@ constexpr std::string_view kBehTu = kBehVLinuxe;
 #endif
 
 // A block of example text in a document, line by line, with the heading of the section that holds it.
-struct blok {
+struct ukazka {
   std::string nadpis;
   std::vector<std::string> riadky;
 };
@@ -55,41 +56,41 @@ std::string spoj_riadky(const std::vector<std::string>& riadky, std::size_t od, 
 }
 
 // The indented code blocks of a Markdown text, each line without its four blanks.
-std::vector<blok> bloky_markdownu(const std::string& text) {
-  std::vector<blok> bloky;
+std::vector<ukazka> ukazky_markdownu(const std::string& text) {
+  std::vector<ukazka> ukazky;
   std::string nadpis;
   std::string predosly;
-  bool v_bloku = false;
+  bool v_ukazke = false;
   for (const std::string& riadok : rozdel_na_riadky(text)) {
-    if (riadok.starts_with("    ") && (v_bloku || predosly.empty())) {
-      if (!v_bloku) bloky.push_back({nadpis, {}});
-      v_bloku = true;
-      bloky.back().riadky.push_back(riadok.substr(4));
-    } else if (riadok.empty() && v_bloku) {
-      bloky.back().riadky.emplace_back();
+    if (riadok.starts_with("    ") && (v_ukazke || predosly.empty())) {
+      if (!v_ukazke) ukazky.push_back({nadpis, {}});
+      v_ukazke = true;
+      ukazky.back().riadky.push_back(riadok.substr(4));
+    } else if (riadok.empty() && v_ukazke) {
+      ukazky.back().riadky.emplace_back();
     } else {
-      v_bloku = false;
+      v_ukazke = false;
       if (riadok.starts_with('#')) nadpis = riadok;
     }
     predosly = riadok;
   }
-  for (blok& b : bloky) {
+  for (ukazka& b : ukazky) {
     while (!b.riadky.empty() && b.riadky.back().empty()) b.riadky.pop_back();
   }
-  return bloky;
+  return ukazky;
 }
 
 // The examples (.EX to .EE) of a manual page as a terminal shows them: no font changes, \- as -, \e as \.
-std::vector<blok> bloky_manualu(const std::string& text) {
-  std::vector<blok> bloky;
-  bool v_bloku = false;
+std::vector<ukazka> ukazky_manualu(const std::string& text) {
+  std::vector<ukazka> ukazky;
+  bool v_ukazke = false;
   for (std::string riadok : rozdel_na_riadky(text)) {
     if (riadok == ".EX") {
-      bloky.emplace_back();
-      v_bloku = true;
+      ukazky.emplace_back();
+      v_ukazke = true;
     } else if (riadok == ".EE") {
-      v_bloku = false;
-    } else if (v_bloku) {
+      v_ukazke = false;
+    } else if (v_ukazke) {
       std::string ukazany;
       for (std::size_t k = 0; k < riadok.size(); ++k) {
         if (riadok[k] != '\\' || k + 1 == riadok.size()) {
@@ -105,16 +106,16 @@ std::vector<blok> bloky_manualu(const std::string& text) {
           ukazany += riadok[k];
         }
       }
-      bloky.back().riadky.push_back(ukazany);
+      ukazky.back().riadky.push_back(ukazany);
     }
   }
-  return bloky;
+  return ukazky;
 }
 
 // The blocks that show a run whose first line ends in `prikaz`.
-std::vector<const blok*> behy(const std::vector<blok>& bloky, std::string_view prikaz) {
-  std::vector<const blok*> najdene;
-  for (const blok& b : bloky) {
+std::vector<const ukazka*> behy(const std::vector<ukazka>& ukazky, std::string_view prikaz) {
+  std::vector<const ukazka*> najdene;
+  for (const ukazka& b : ukazky) {
     if (!b.riadky.empty() && b.riadky.front().ends_with(prikaz)) najdene.push_back(&b);
   }
   return najdene;
@@ -146,11 +147,11 @@ TEST(Program, ListsTheReadmesSampleAsTheReadmeShowsIt) {
   // README.md is the source: its sample playlist, and the run it shows for this platform's build (Linux and
   // Windows draw from different rand functions, so each has its own), less the command line and the pause's
   // prompt, which a run with its output redirected does not write.
-  const std::vector<blok> bloky = bloky_markdownu(precitaj_subor(NP_SOURCE_DIR "/README.md"));
+  const std::vector<ukazka> ukazky = ukazky_markdownu(precitaj_subor(NP_SOURCE_DIR "/README.md"));
   const auto playlist =
-      std::find_if(bloky.begin(), bloky.end(), [](const blok& b) { return b.nadpis == "## The file"; });
-  ASSERT_NE(playlist, bloky.end()) << "no sample playlist under \"## The file\" in README.md";
-  const std::vector<const blok*> najdene = behy(bloky, kBehTu);
+      std::find_if(ukazky.begin(), ukazky.end(), [](const ukazka& b) { return b.nadpis == "## The file"; });
+  ASSERT_NE(playlist, ukazky.end()) << "no sample playlist under \"## The file\" in README.md";
+  const std::vector<const ukazka*> najdene = behy(ukazky, kBehTu);
   ASSERT_EQ(najdene.size(), 1u) << "README.md shows one run that starts with \"" << kBehTu << "\"";
   const std::vector<std::string>& ukazka = najdene.front()->riadky;
   ASSERT_GE(ukazka.size(), 3u);
@@ -168,9 +169,9 @@ TEST(Program, ListsTheReadmesSampleAsTheReadmeShowsIt) {
 }
 
 TEST(Dokumentacia, ManualPagesShowTheReadmesSampleAndRuns) {
-  const std::vector<blok> readme = bloky_markdownu(precitaj_subor(NP_SOURCE_DIR "/README.md"));
+  const std::vector<ukazka> readme = ukazky_markdownu(precitaj_subor(NP_SOURCE_DIR "/README.md"));
   const auto playlist =
-      std::find_if(readme.begin(), readme.end(), [](const blok& b) { return b.nadpis == "## The file"; });
+      std::find_if(readme.begin(), readme.end(), [](const ukazka& b) { return b.nadpis == "## The file"; });
   ASSERT_NE(playlist, readme.end());
   struct stranka {
     const char* cesta;
@@ -182,13 +183,14 @@ TEST(Dokumentacia, ManualPagesShowTheReadmesSampleAndRuns) {
   };
   for (const stranka& p : stranky) {
     SCOPED_TRACE(p.preco);
-    const std::vector<blok> manual = bloky_manualu(precitaj_subor(p.cesta));
-    EXPECT_TRUE(std::any_of(manual.begin(), manual.end(), [&](const blok& b) { return b.riadky == playlist->riadky; }))
-        << "the sample playlist differs from README.md's";
+    const std::vector<ukazka> manual = ukazky_manualu(precitaj_subor(p.cesta));
+    EXPECT_TRUE(std::any_of(manual.begin(), manual.end(), [&](const ukazka& b) {
+      return b.riadky == playlist->riadky;
+    })) << "the sample playlist differs from README.md's";
     for (const std::string_view prikaz : {kBehVLinuxe, kBehVoWindows}) {
       SCOPED_TRACE(prikaz);
-      const std::vector<const blok*> v_readme = behy(readme, prikaz);
-      const std::vector<const blok*> v_manuali = behy(manual, prikaz);
+      const std::vector<const ukazka*> v_readme = behy(readme, prikaz);
+      const std::vector<const ukazka*> v_manuali = behy(manual, prikaz);
       ASSERT_EQ(v_readme.size(), 1u);
       ASSERT_EQ(v_manuali.size(), 1u);
       EXPECT_EQ(v_manuali.front()->riadky, v_readme.front()->riadky);

@@ -14,11 +14,12 @@
 namespace nahodny_playlist {
 namespace {
 
-// The order of `pocet` songs that nahodne_poradie fills in.
+// The whole order of `pocet` songs, as a poradie draws it.
 std::vector<std::int32_t> poradie_pre(std::int32_t pocet, const zdroj_nahody& zdroj) {
-  std::vector<std::int32_t> poradie(static_cast<std::size_t>(pocet));
-  nahodne_poradie(poradie, zdroj);
-  return poradie;
+  poradie prehravanie(pocet, zdroj);
+  std::vector<std::int32_t> vysledok(static_cast<std::size_t>(pocet));
+  for (std::int32_t& index : vysledok) index = prehravanie.dalsie();
+  return vysledok;
 }
 
 // A small linear congruential generator with the range of a 15-bit runtime rand.
@@ -33,24 +34,24 @@ struct lcg15 {
 // The order built the plain way: draw rand() % pocet for a position, then scan every earlier position and
 // draw again from the start on a match.
 std::vector<std::int32_t> poradie_skenovanim(std::int32_t pocet, const zdroj_nahody& zdroj) {
-  std::vector<std::int32_t> poradie(static_cast<std::size_t>(std::max(pocet, 0)));
+  std::vector<std::int32_t> indexy(static_cast<std::size_t>(std::max(pocet, 0)));
   for (std::int32_t i = 0; i < pocet; ++i) {
     const auto pozicia = static_cast<std::size_t>(i);
-    poradie[pozicia] = zdroj.dalsie() % pocet;
+    indexy[pozicia] = zdroj.dalsie() % pocet;
     for (std::size_t j = 0; j < pozicia; ++j) {
-      if (poradie[pozicia] == poradie[j]) {
-        poradie[pozicia] = zdroj.dalsie() % pocet;
+      if (indexy[pozicia] == indexy[j]) {
+        indexy[pozicia] = zdroj.dalsie() % pocet;
         j = static_cast<std::size_t>(-1);  // the scan starts again at 0
       }
     }
   }
-  return poradie;
+  return indexy;
 }
 
-bool je_permutacia(std::vector<std::int32_t> poradie) {
-  std::sort(poradie.begin(), poradie.end());
-  for (std::size_t k = 0; k < poradie.size(); ++k) {
-    if (poradie[k] != static_cast<std::int32_t>(k)) return false;
+bool je_permutacia(std::vector<std::int32_t> indexy) {
+  std::sort(indexy.begin(), indexy.end());
+  for (std::size_t k = 0; k < indexy.size(); ++k) {
+    if (indexy[k] != static_cast<std::int32_t>(k)) return false;
   }
   return true;
 }
@@ -93,9 +94,9 @@ TEST(NahodnePoradie, IsAPermutation) {
   for (const std::int32_t pocet : {2, 10, 12345, 40000}) {
     SCOPED_TRACE(pocet);
     lcg15 generator;
-    const auto poradie = poradie_pre(pocet, zdroj_nahody{generator, 0x7fff});
-    EXPECT_EQ(poradie.size(), static_cast<std::size_t>(pocet));
-    EXPECT_TRUE(je_permutacia(poradie));
+    const auto indexy = poradie_pre(pocet, zdroj_nahody{generator, 0x7fff});
+    EXPECT_EQ(indexy.size(), static_cast<std::size_t>(pocet));
+    EXPECT_TRUE(je_permutacia(indexy));
   }
 }
 
@@ -143,8 +144,7 @@ TEST(Vytiahni, CombinesDrawsOnlyWhenOneCannotCoverTheCount) {
 TEST(NahodnePoradie, CompletesCountsBeyondTheSourcesRange) {
   lcg15 generator;
   const zdroj_nahody maly{[&] { return generator() & 0xff; }, 0xff};
-  const auto poradie = poradie_pre(5000, maly);
-  EXPECT_TRUE(je_permutacia(poradie));
+  EXPECT_TRUE(je_permutacia(poradie_pre(5000, maly)));
 }
 
 TEST(ZdrojNahody, RefusesASourceThatCouldNeverCompleteAnOrder) {

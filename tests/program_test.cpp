@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "program.h"
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -74,6 +75,39 @@ TEST(Spusti, MissingSongsAreListedEmpty) {
             "pocet pesniciek v playliste je :2\n\nNahodny playlist\n"
             "meno interpreta: \nmeno pesnicky: \ndlzka skladby: 0:0\n\n"
             "meno interpreta: A\nmeno pesnicky: B\ndlzka skladby: 0:7\n\n");
+}
+
+TEST(Spusti, ListsEverySongInTheOrderDrawnAcrossTheListingsBatches) {
+  // Records of the longest names, many more than one batch of the listing holds, so that the listing writes
+  // many batches and draws many times ahead.
+  constexpr std::int32_t kPocet = 3000;
+  const auto meno = [](char znak, std::int32_t k) {
+    std::string text = std::to_string(k);
+    return text + std::string(34 - text.size(), znak);
+  };
+  std::string obsah = std::to_string(kPocet) + "\n";
+  for (std::int32_t k = 0; k < kPocet; ++k)
+    obsah += meno('i', k) + "\n" + meno('p', k) + "\n" + std::to_string(k) + "\n";
+  const auto lcg = [] {
+    auto stav = std::make_shared<std::uint32_t>(7);
+    return zdroj_nahody{[stav] {
+                          *stav = *stav * 214013u + 2531011u;
+                          return static_cast<int>((*stav >> 16) & 0x7fff);
+                        },
+                        0x7fff};
+  };
+  std::string ocakavane = "pocet pesniciek v playliste je :3000\n\nNahodny playlist\n";
+  const zdroj_nahody zdroj = lcg();
+  poradie prehravanie(kPocet, zdroj);
+  for (std::int32_t k = 0; k < kPocet; ++k) {
+    const std::int32_t index = prehravanie.dalsie();
+    ocakavane += "meno interpreta: " + meno('i', index) + "\nmeno pesnicky: " + meno('p', index) +
+                 "\ndlzka skladby: " + std::to_string(index / 60) + ":" + std::to_string(index % 60) + "\n\n";
+  }
+  std::istringstream subor(obsah);
+  std::ostringstream out;
+  EXPECT_EQ(spusti(&subor, out, lcg()), 0);
+  EXPECT_TRUE(out.str() == ocakavane) << "the listing differs from the songs in the order drawn";
 }
 
 TEST(Spusti, ListsOnAUtf8ConsoleOnlyWhenEveryNameIsUtf8) {

@@ -22,7 +22,7 @@ std::string vypis(const track& skladba) {
 struct skladba_s_menami {
   skladba_s_menami(std::string_view interpret, std::string_view pesnicka, std::int32_t dlzka)
       : mena(std::string(interpret) + std::string(pesnicka)) {
-    skladba.nastav_data({mena.data(), interpret.size()}, {mena.data() + interpret.size(), pesnicka.size()}, dlzka);
+    skladba.nastav_data({{mena.data(), interpret.size()}}, {{mena.data() + interpret.size(), pesnicka.size()}}, dlzka);
   }
   skladba_s_menami(const skladba_s_menami&) = delete;
   skladba_s_menami& operator=(const skladba_s_menami&) = delete;
@@ -87,12 +87,16 @@ TEST(VypisUdaje, NamesGoOutByteForByte) {
   }
 }
 
-TEST(VypisUdaje, LongNamesAreWrittenWhole) {
-  // Names set directly are not bound by the file's limit.
-  const std::string dlhe(1000, 'n');
-  const skladba_s_menami s(dlhe, dlhe + "!", -2147483647 - 1);
-  EXPECT_EQ(vypis(s.skladba),
-            "meno interpreta: " + dlhe + "\nmeno pesnicky: " + dlhe + "!\ndlzka skladby: -35791394:-8\n\n");
+TEST(VypisUdaje, TheLongestRecordIsWrittenWhole) {
+  // Two names at the limit and the longest length text: the most a record takes.
+  const std::string interpret(kMaxDlzkaMena, 'i');
+  const std::string pesnicka(kMaxDlzkaMena, 'p');
+  const skladba_s_menami s(interpret, pesnicka, -2147483639);
+  const std::string ocakavane =
+      "meno interpreta: " + interpret + "\nmeno pesnicky: " + pesnicka + "\ndlzka skladby: -35791393:-59\n\n";
+  EXPECT_EQ(vypis(s.skladba), ocakavane);
+  std::string zapis(track::kNajdlhsiZapis, '\0');
+  EXPECT_EQ(s.skladba.zapis_udaje(zapis.data()) - zapis.data(), static_cast<std::ptrdiff_t>(ocakavane.size()));
 }
 
 TEST(VypisUdaje, DefaultTrackIsEmptyWithZeroLength) {
@@ -101,7 +105,7 @@ TEST(VypisUdaje, DefaultTrackIsEmptyWithZeroLength) {
 
 TEST(NastavData, TheTitleMustFollowThePerformerAndNamesHaveALimit) {
   const std::string mena = "ArtistSong";
-  const std::string dlhe(track::kNajdlhsieMeno + 1, 'n');
+  const std::string dlhe(kMaxDlzkaMena + 1, 'n');
   struct pripad {
     std::string_view interpret;
     std::string_view pesnicka;
@@ -114,32 +118,37 @@ TEST(NastavData, TheTitleMustFollowThePerformerAndNamesHaveALimit) {
       {{mena.data(), 6}, {}, true, "no title"},
       {{mena.data() + 6, 4}, {mena.data(), 6}, false, "the title before the performer"},
       {{mena.data(), 5}, {mena.data() + 6, 4}, false, "a gap between the two"},
-      {{dlhe.data(), dlhe.size()}, {}, false, "a name over the limit"},
+      {{dlhe.data(), kMaxDlzkaMena}, {}, true, "a name at the limit"},
+      {{dlhe.data(), dlhe.size()}, {}, false, "a performer over the limit"},
+      {{}, {dlhe.data(), dlhe.size()}, false, "a title over the limit"},
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
     track skladba;
     if (p.platne) {
-      skladba.nastav_data(p.interpret, p.pesnicka, 1);
+      skladba.nastav_data({p.interpret}, {p.pesnicka}, 1);
       EXPECT_EQ(skladba.interpret(), p.interpret);
       EXPECT_EQ(skladba.pesnicka(), p.pesnicka);
     } else {
-      EXPECT_THROW(skladba.nastav_data(p.interpret, p.pesnicka, 1), std::invalid_argument);
+      EXPECT_THROW(skladba.nastav_data({p.interpret}, {p.pesnicka}, 1), std::invalid_argument);
+      EXPECT_EQ(vypis(skladba), vypis(track{})) << "a refused track stays as it was";
     }
   }
 }
 
-TEST(NastavData, MarkingANameCutKeepsBothNames) {
-  const std::string interpret(34, 'i');
-  const std::string pesnicka(34, 'p');
+TEST(NastavData, KeepsWhichNameTheReaderCutBesideBothNames) {
+  const std::string interpret(kMaxDlzkaMena, 'i');
+  const std::string pesnicka(kMaxDlzkaMena, 'p');
+  const std::string mena = interpret + pesnicka;
   for (const bool prvy : {false, true}) {
     for (const bool druhy : {false, true}) {
       SCOPED_TRACE(std::to_string(prvy) + std::to_string(druhy));
-      skladba_s_menami s(interpret, pesnicka, 61);
-      s.skladba.oznac_orezane(prvy, druhy);
-      EXPECT_EQ(s.skladba.interpret_orezany(), prvy);
-      EXPECT_EQ(s.skladba.pesnicka_orezana(), druhy);
-      EXPECT_EQ(vypis(s.skladba),
+      track skladba;
+      skladba.nastav_data({{mena.data(), kMaxDlzkaMena}, prvy}, {{mena.data() + kMaxDlzkaMena, kMaxDlzkaMena}, druhy},
+                          61);
+      EXPECT_EQ(skladba.interpret_orezany(), prvy);
+      EXPECT_EQ(skladba.pesnicka_orezana(), druhy);
+      EXPECT_EQ(vypis(skladba),
                 "meno interpreta: " + interpret + "\nmeno pesnicky: " + pesnicka + "\ndlzka skladby: 1:1\n\n");
     }
   }

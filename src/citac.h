@@ -4,17 +4,17 @@
 // The file is read as bytes. A line ends at a line feed or at a carriage return directly followed by a line
 // feed, so files saved with either convention read alike; a carriage return anywhere else is an ordinary byte.
 // Once a read has failed or met the end of the input, every later read takes nothing and fails.
-#ifndef NAHODNY_PLAYLIST_READER_H_
-#define NAHODNY_PLAYLIST_READER_H_
+#ifndef NAHODNY_PLAYLIST_CITAC_H_
+#define NAHODNY_PLAYLIST_CITAC_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <memory>
+
+#include "track.h"
 
 namespace nahodny_playlist {
-
-// The most bytes a performer's name or a song's title keeps.
-inline constexpr std::size_t kMaxDlzkaMena = 34;
 
 // What the first bytes of a file say of its encoding.
 enum class kodovanie {
@@ -26,7 +26,16 @@ enum class kodovanie {
 // than the reads so far have needed, give or take one block.
 class citac {
  public:
-  explicit citac(std::istream& vstup);
+  // The size of a block of the file read at once, unless told otherwise.
+  static constexpr std::size_t kVelkostBloku = std::size_t{1} << 16;
+  // The smallest block: room for a name, one byte more (a CR, or the byte that shows the line is longer) and
+  // the LF.
+  static constexpr std::size_t kNajmensiBlok = kMaxDlzkaMena + 2;
+
+  // Reads `vstup` a block of `velkost_bloku` bytes at a time (at least kNajmensiBlok: throws
+  // std::invalid_argument otherwise; a small block is for tests). Throws std::bad_alloc when the block does not
+  // fit in memory.
+  explicit citac(std::istream& vstup, std::size_t velkost_bloku = kVelkostBloku);
   ~citac() = default;
   citac(const citac&) = delete;
   citac& operator=(const citac&) = delete;
@@ -44,20 +53,19 @@ class citac {
   bool citaj_cislo(std::int32_t& hodnota);
 
   // Reads one line into `ciel`, which has room for kMaxDlzkaMena bytes (all of which it may write), without its
-  // line end, and returns its length. Keeps at most kMaxDlzkaMena bytes of a longer line and takes and discards
-  // the rest of it; `orezane` tells whether that happened (a line of exactly kMaxDlzkaMena bytes is whole). A
-  // line cut short by the end of the input is kept as it stands; when there is nothing left to take, returns 0
-  // and fails.
-  std::size_t citaj_meno(char* ciel, bool& orezane);
+  // line end, and returns it as a name at `ciel`. Keeps at most kMaxDlzkaMena bytes of a longer line and takes
+  // and discards the rest of it, and the name tells that it was cut (a line of exactly kMaxDlzkaMena bytes is
+  // whole). A line cut short by the end of the input is kept as it stands; when there is nothing left to take,
+  // returns an empty name and fails.
+  meno citaj_meno(char* ciel);
 
   // Whether a read has failed or met the end of the input, so that every later read takes nothing.
   [[nodiscard]] bool skoncil() const { return skoncil_; }
 
  private:
-  static constexpr std::size_t kBlok = std::size_t{1} << 16;
   static constexpr int kKoniec = -1;
 
-  // Makes at least `kolko` bytes (at most kBlok) ready to read, as far as the input has them. Returns whether
+  // Makes at least `kolko` bytes (at most a block) ready to read, as far as the input has them. Returns whether
   // it could.
   bool priprav(std::size_t kolko);
   // The byte at the read position, or kKoniec where the input has ended.
@@ -66,9 +74,10 @@ class citac {
   void preskoc_riadok();
 
   std::istream& vstup_;
+  std::size_t velkost_bloku_;
   // A name is copied out as a whole kMaxDlzkaMena bytes, however short, so the block has that much more room.
   // It is left uninitialized: a short file touches only the memory that it fills.
-  char blok_[kBlok + kMaxDlzkaMena];
+  std::unique_ptr<char[]> blok_;
   std::size_t poloha_ = 0;  // the next byte to read in blok_
   std::size_t koniec_ = 0;  // one past the last byte read into blok_
   bool skoncil_ = false;
@@ -77,4 +86,4 @@ class citac {
 
 }  // namespace nahodny_playlist
 
-#endif  // NAHODNY_PLAYLIST_READER_H_
+#endif  // NAHODNY_PLAYLIST_CITAC_H_

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "reader.h"
+#include "citac.h"
 
+#include <algorithm>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,16 +31,60 @@ void PrintTo(const skladba& s, std::ostream* os) {
       << '}';
 }
 
+// A stream that hands out at most `kolko` bytes per read.
+class po_kusoch : public std::streambuf {
+ public:
+  po_kusoch(std::string_view obsah, std::size_t kolko) : obsah_(obsah), kolko_(kolko) {}
+
+ protected:
+  std::streamsize xsgetn(char* ciel, std::streamsize n) override {
+    const std::size_t dane = std::min({static_cast<std::size_t>(n), kolko_, obsah_.size()});
+    obsah_.copy(ciel, dane);
+    obsah_.remove_prefix(dane);
+    return static_cast<std::streamsize>(dane);
+  }
+
+ private:
+  std::string_view obsah_;
+  std::size_t kolko_;
+};
+
+// How a test hands the file to the reader.
+struct sposob {
+  std::size_t velkost_bloku = citac::kVelkostBloku;
+  std::size_t kus = 0;  // the most bytes the stream gives per read; 0: as many as asked for
+};
+
+// The ways every file is read: the usual block; every block size from the smallest on, through more than the
+// longest record of a test, so that a block ends at every place of a name, a CR and a number; and streams that
+// give a few bytes at a time.
+std::vector<sposob> sposoby() {
+  std::vector<sposob> vysledok{{}};
+  for (std::size_t velkost = citac::kNajmensiBlok; velkost <= citac::kNajmensiBlok + 80; ++velkost) {
+    vysledok.push_back({velkost, 0});
+  }
+  for (const std::size_t kus : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}})
+    vysledok.push_back({citac::kVelkostBloku, kus});
+  return vysledok;
+}
+
+std::string popis(const sposob& s) {
+  return "a block of " + std::to_string(s.velkost_bloku) + " bytes" +
+         (s.kus == 0 ? "" : ", the stream giving " + std::to_string(s.kus) + " at a time");
+}
+
 // Reads a whole playlist file the way the program does.
-std::vector<skladba> nacitaj(const std::string& obsah) {
-  std::istringstream subor(obsah);
-  citac vstup(subor);
+std::vector<skladba> nacitaj(const std::string& obsah, const sposob& s = {}) {
+  std::istringstream cely(obsah);
+  po_kusoch kusy(obsah, s.kus);
+  std::istream po_kusoch_subor(&kusy);
+  citac vstup(s.kus == 0 ? static_cast<std::istream&>(cely) : po_kusoch_subor, s.velkost_bloku);
   std::int32_t pocet = 0;
   EXPECT_TRUE(citaj_pocet(vstup, pocet));
-  playlist zoznam(vstup, pocet);
-  zoznam.nastav_trc();
+  const playlist zoznam(vstup, pocet);
   std::vector<skladba> vysledok;
-  for (const track& t : zoznam.skladby()) {
+  for (std::int32_t k = 0; k < pocet; ++k) {
+    const track& t = zoznam.skladba(k);
     vysledok.push_back({std::string(t.interpret()), std::string(t.pesnicka()), t.dlzka()});
   }
   return vysledok;
@@ -120,9 +168,13 @@ TEST(NacitanieSuboru, TracksFromFileContents) {
       {"2\rA\rB\r1\rC\rD\r2\r", {kPrazdna, kPrazdna}, "lone CRs end no line: the count line is the whole file"},
       {bajty("1\nA\0B\n\xE9\xFF\n1\n"), {{bajty("A\0B"), "\xE9\xFF", 1}}, "NUL bytes and bytes over 127 are kept"},
   };
+  const std::vector<sposob> vsetky = sposoby();
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
-    EXPECT_EQ(nacitaj(p.obsah), p.ocakavane);
+    for (const sposob& s : vsetky) {
+      SCOPED_TRACE(popis(s));
+      ASSERT_EQ(nacitaj(p.obsah, s), p.ocakavane);
+    }
   }
 }
 
@@ -150,12 +202,20 @@ TEST(NacitanieSuboru, CountLine) {
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
-    std::istringstream subor(p.obsah);
-    citac vstup(subor);
-    std::int32_t pocet = -5;
-    EXPECT_EQ(citaj_pocet(vstup, pocet), p.platny);
-    EXPECT_EQ(pocet, p.platny ? p.pocet : -5) << "a failed read leaves the target alone";
+    for (const std::size_t velkost_bloku : {citac::kVelkostBloku, citac::kNajmensiBlok}) {
+      SCOPED_TRACE(velkost_bloku);
+      std::istringstream subor(p.obsah);
+      citac vstup(subor, velkost_bloku);
+      std::int32_t pocet = -5;
+      EXPECT_EQ(citaj_pocet(vstup, pocet), p.platny);
+      EXPECT_EQ(pocet, p.platny ? p.pocet : -5) << "a failed read leaves the target alone";
+    }
   }
+}
+
+TEST(NacitanieSuboru, ABlockTooSmallForANamesLineIsRefused) {
+  std::istringstream subor("1\nA\nB\n1\n");
+  EXPECT_THROW(citac(subor, citac::kNajmensiBlok - 1), std::invalid_argument);
 }
 
 TEST(NacitanieSuboru, AfterFailureEveryReadTakesNothing) {
@@ -163,10 +223,10 @@ TEST(NacitanieSuboru, AfterFailureEveryReadTakesNothing) {
   citac vstup(subor);
   std::int32_t cislo = 9;
   EXPECT_FALSE(vstup.citaj_cislo(cislo));
-  bool orezane = true;
-  char meno[kMaxDlzkaMena];
-  EXPECT_EQ(vstup.citaj_meno(meno, orezane), 0U);
-  EXPECT_FALSE(orezane);
+  char ciel[kMaxDlzkaMena];
+  const meno precitane = vstup.citaj_meno(ciel);
+  EXPECT_EQ(precitane.text.size(), 0U);
+  EXPECT_FALSE(precitane.orezane);
   EXPECT_FALSE(vstup.citaj_cislo(cislo));
   EXPECT_EQ(cislo, 9);
   EXPECT_TRUE(vstup.skoncil());
@@ -193,13 +253,16 @@ TEST(NacitanieSuboru, TellsWhetherItCutAName) {
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
-    std::istringstream subor(p.obsah);
-    citac vstup(subor);
-    bool orezane = !p.orezane;
-    char meno[kMaxDlzkaMena];
-    const std::size_t dlzka = vstup.citaj_meno(meno, orezane);
-    EXPECT_EQ(std::string(meno, dlzka), p.meno);
-    EXPECT_EQ(orezane, p.orezane);
+    for (const std::size_t velkost_bloku : {citac::kVelkostBloku, citac::kNajmensiBlok, citac::kNajmensiBlok + 1}) {
+      SCOPED_TRACE(velkost_bloku);
+      std::istringstream subor(p.obsah);
+      citac vstup(subor, velkost_bloku);
+      char ciel[kMaxDlzkaMena];
+      const meno precitane = vstup.citaj_meno(ciel);
+      EXPECT_EQ(precitane.text, p.meno);
+      EXPECT_EQ(precitane.text.data(), ciel);
+      EXPECT_EQ(precitane.orezane, p.orezane);
+    }
   }
 }
 

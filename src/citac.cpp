@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "reader.h"
+#include "citac.h"
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <streambuf>
 
 namespace nahodny_playlist {
@@ -15,20 +16,23 @@ bool je_cislica(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-// The block is left uninitialized on purpose (reader.h).
-citac::citac(std::istream& vstup)  // NOLINT(cppcoreguidelines-pro-type-member-init)
-    : vstup_(vstup), skoncil_(!vstup.good()) {}
+citac::citac(std::istream& vstup, std::size_t velkost_bloku)
+    : vstup_(vstup), velkost_bloku_(velkost_bloku), skoncil_(!vstup.good()) {
+  if (velkost_bloku < kNajmensiBlok) throw std::invalid_argument("citac: a block smaller than a name's line");
+  // Left uninitialized on purpose (citac.h).
+  blok_.reset(new char[velkost_bloku + kMaxDlzkaMena]);  // NOLINT(cppcoreguidelines-owning-memory)
+}
 
 bool citac::priprav(std::size_t kolko) {
   if (koniec_ - poloha_ >= kolko) return true;
   if (vycerpany_) return false;
   // What is left moves to the front, and the block fills up behind it.
-  std::memmove(blok_, blok_ + poloha_, koniec_ - poloha_);
+  std::memmove(blok_.get(), blok_.get() + poloha_, koniec_ - poloha_);
   koniec_ -= poloha_;
   poloha_ = 0;
   while (koniec_ < kolko) {
     const std::streamsize prijate =
-        vstup_.rdbuf()->sgetn(blok_ + koniec_, static_cast<std::streamsize>(kBlok - koniec_));
+        vstup_.rdbuf()->sgetn(blok_.get() + koniec_, static_cast<std::streamsize>(velkost_bloku_ - koniec_));
     if (prijate <= 0) {
       // The stream has given all it has; it is not asked again.
       vycerpany_ = true;
@@ -52,7 +56,7 @@ kodovanie citac::citaj_znacku_kodovania() {
 
 void citac::preskoc_riadok() {
   for (;;) {
-    const char* zaciatok = blok_ + poloha_;
+    const char* zaciatok = blok_.get() + poloha_;
     const void* lf = std::memchr(zaciatok, '\n', koniec_ - poloha_);
     if (lf != nullptr) {
       poloha_ += static_cast<std::size_t>(static_cast<const char*>(lf) - zaciatok) + 1;
@@ -98,13 +102,12 @@ bool citac::citaj_cislo(std::int32_t& hodnota) {
   return true;
 }
 
-std::size_t citac::citaj_meno(char* ciel, bool& orezane) {
-  orezane = false;
-  if (skoncil_) return 0;
+meno citac::citaj_meno(char* ciel) {
+  if (skoncil_) return {};
   // A name, one byte more (a CR before the LF, or the byte that shows the line is too long) and the LF.
-  constexpr std::size_t kOkno = kMaxDlzkaMena + 2;
+  constexpr std::size_t kOkno = kNajmensiBlok;
   priprav(kOkno);
-  const char* zaciatok = blok_ + poloha_;
+  const char* zaciatok = blok_.get() + poloha_;
   const std::size_t dostupne = std::min(koniec_ - poloha_, kOkno);
   // A copy of a fixed size is a few instructions; the length is settled below.
   std::memcpy(ciel, zaciatok, kMaxDlzkaMena);
@@ -112,21 +115,18 @@ std::size_t citac::citaj_meno(char* ciel, bool& orezane) {
     auto dlzka = static_cast<std::size_t>(static_cast<const char*>(lf) - zaciatok);
     poloha_ += dlzka + 1;
     if (dlzka > 0 && zaciatok[dlzka - 1] == '\r') --dlzka;
-    orezane = dlzka > kMaxDlzkaMena;
-    return std::min(dlzka, kMaxDlzkaMena);
+    return {{ciel, std::min(dlzka, kMaxDlzkaMena)}, dlzka > kMaxDlzkaMena};
   }
   if (dostupne < kOkno) {
     // The input ends inside the line: what there is stands, a trailing CR included (no LF follows it).
     skoncil_ = true;
     poloha_ += dostupne;
-    orezane = dostupne > kMaxDlzkaMena;
-    return std::min(dostupne, kMaxDlzkaMena);
+    return {{ciel, std::min(dostupne, kMaxDlzkaMena)}, dostupne > kMaxDlzkaMena};
   }
   // The line is too long: its first bytes stay, the rest of it goes, and the next read starts on the next line.
   poloha_ += kOkno;
   preskoc_riadok();
-  orezane = true;
-  return kMaxDlzkaMena;
+  return {{ciel, kMaxDlzkaMena}, true};
 }
 
 }  // namespace nahodny_playlist

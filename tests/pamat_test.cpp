@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: MIT
+// The built program's memory follows the file, not the count its first line claims, and it needs little stack.
+// Linux: the peak comes from /proc.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "spustac.h"
+
+namespace nahodny_playlist::test {
+namespace {
+
+namespace fs = std::filesystem;
+using hodiny = std::chrono::steady_clock;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizer = true;
+#else
+constexpr bool kSanitizer = false;
+#endif
+#else
+constexpr bool kSanitizer = false;
+#endif
+
+// What AddressSanitizer adds to a peak, at most.
+constexpr std::int64_t kNavyseniePodSanitizerom = 64000000;
+
+// A limit of the system's on a process, set in the program's process before it starts.
+struct limit {
+  int zdroj;  // RLIMIT_...
+  rlim_t hodnota;
+};
+
+// The program, started in `priecinok` with `limity`, its standard input empty and its standard output a pipe
+// that this process reads. Ended (SIGKILL) when it goes out of scope, if it has not ended before.
+class beziaci_program {
+ public:
+  beziaci_program(const fs::path& priecinok, const std::vector<limit>& limity) {
+    int rura[2];
+    if (pipe(rura) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      // Only what is safe between fork and exec.
+      for (const limit& l : limity) {
+        const rlimit r{l.hodnota, l.hodnota};
+        if (setrlimit(l.zdroj, &r) != 0) _exit(126);
+      }
+      const int nic = open("/dev/null", O_RDONLY);
+      if (chdir(priecinok.c_str()) != 0 || nic < 0 || dup2(nic, STDIN_FILENO) < 0 || dup2(rura[1], STDOUT_FILENO) < 0) {
+        _exit(126);
+      }
+      close(rura[0]);
+      close(rura[1]);
+      execl(NP_PROGRAM, NP_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(rura[1]);
+    citanie_ = rura[0];
+  }
+  ~beziaci_program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (citanie_ >= 0) close(citanie_);
+  }
+  beziaci_program(const beziaci_program&) = delete;
+  beziaci_program& operator=(const beziaci_program&) = delete;
+
+  // Reads the program's output until `kym` says that is enough, the output ends, or `lehota` has passed.
+  // Returns everything read (the first 1 MiB of it: the rest is read and dropped).
+  template <typename Podmienka>
+  std::string citaj(std::chrono::milliseconds lehota, Podmienka kym) {
+    const auto koniec = hodiny::now() + lehota;
+    char kus[65536];
+    while (!kym(vystup_)) {
+      const auto zostava = std::chrono::duration_cast<std::chrono::milliseconds>(koniec - hodiny::now());
+      if (zostava.count() <= 0) break;
+      pollfd p{citanie_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(zostava.count())) <= 0) continue;
+      const ssize_t precitane = read(citanie_, kus, sizeof kus);
+      if (precitane <= 0) break;
+      if (vystup_.size() < (std::size_t{1} << 20)) vystup_.append(kus, static_cast<std::size_t>(precitane));
+    }
+    return vystup_;
+  }
+
+  // The program's peak resident memory so far, in bytes (VmHWM), or -1 when it cannot be read.
+  [[nodiscard]] std::int64_t spicka() const {
+    std::ifstream stav("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string riadok; std::getline(stav, riadok);) {
+      if (riadok.rfind("VmHWM:", 0) == 0) return std::stoll(riadok.substr(6)) * 1024;
+    }
+    return -1;
+  }
+
+  // Waits for the program to end and returns its exit status, or -1 when a signal ended it.
+  int pockaj() {
+    int stav = 0;
+    waitpid(pid_, &stav, 0);
+    pid_ = -1;
+    return WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int citanie_ = -1;
+  std::string vystup_;
+};
+
+TEST(Pamat, AHugeCountInATinyFileListsAtOnceInMemoryThatFollowsTheFile) {
+  struct pripad {
+    std::int32_t pocet;
+    std::int64_t najviac;  // bytes
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {1000000000, 200000000, "a count of 10^9: its bits are 125 MB"},
+      {2147483647, 300000000, "the largest count: its bits are 268 MB"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", std::to_string(p.pocet) + "\nA\nB\n61\n");
+    beziaci_program program(priecinok.cesta(), {});
+    // At once: the file holds one song, so there is nothing to read or to make before the listing starts.
+    // (The bound is only there so that a program that never lists fails rather than hangs.)
+    const std::string zaciatok = program.citaj(std::chrono::seconds(20), [](const std::string& text) {
+      return text.find("dlzka skladby") != std::string::npos;
+    });
+    ASSERT_EQ(
+        zaciatok.rfind("pocet pesniciek v playliste je :" + std::to_string(p.pocet) + "\n\nNahodny playlist\n", 0), 0u)
+        << zaciatok.substr(0, 200);
+    // A second of listing, the output read away as it comes so that the draws go on.
+    program.citaj(std::chrono::seconds(1), [](const std::string&) { return false; });
+    const std::int64_t spicka = program.spicka();
+    ASSERT_GT(spicka, 0);
+    std::cout << "peak after a second of listing " << p.pocet << " songs: " << spicka / 1000000 << " MB\n";
+    // Under AddressSanitizer the peak holds the sanitizer's own bookkeeping (its shadow of the memory, the
+    // memory it holds back after a free) besides the program's memory.
+    EXPECT_LT(spicka, p.najviac + (kSanitizer ? kNavyseniePodSanitizerom : 0));
+  }
+}
+
+TEST(Pamat, WhenTheOrdersBitsDoNotFitTheMessageFollowsTheCountLine) {
+  if (kSanitizer) GTEST_SKIP() << "AddressSanitizer cannot start under a limit of the address space";
+  struct pripad {
+    std::int32_t pocet;
+    int status;
+    const char* preco;
+  };
+  // 128 MiB of address space: enough for the program, not for the 268 MB of bits of the largest count.
+  constexpr rlim_t kPamat = rlim_t{128} << 20;
+  const pripad pripady[] = {
+      {2147483647, 1, "the bits of the largest count do not fit"},
+      {1000, 0, "a count whose bits fit lists under the same limit"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", std::to_string(p.pocet) + "\nA\nB\n61\n");
+    beziaci_program program(priecinok.cesta(), {{RLIMIT_AS, kPamat}});
+    const std::string vystup = program.citaj(std::chrono::seconds(20), [](const std::string&) { return false; });
+    EXPECT_EQ(program.pockaj(), p.status);
+    const std::string hlavicka = "pocet pesniciek v playliste je :" + std::to_string(p.pocet) + "\n";
+    EXPECT_EQ(vystup.rfind(hlavicka + (p.status == 0 ? "\nNahodny playlist\n" : "Nedostatok pamate!\n"), 0), 0u);
+    if (p.status == 1) {
+      EXPECT_EQ(vystup, hlavicka + "Nedostatok pamate!\n");
+    }
+  }
+}
+
+TEST(Pamat, ListsTheSampleWithA64KiBStack) {
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", precitaj_subor(NP_TEST_DATA "/priklad.txt"));
+  beziaci_program program(priecinok.cesta(), {{RLIMIT_STACK, rlim_t{64} << 10}});
+  const std::string vystup = program.citaj(std::chrono::seconds(20), [](const std::string&) { return false; });
+  EXPECT_EQ(program.pockaj(), 0);
+  EXPECT_EQ(std::count(vystup.begin(), vystup.end(), '\n'), 3 + 4 * 3) << vystup;
+}
+
+}  // namespace
+}  // namespace nahodny_playlist::test
