@@ -13,6 +13,7 @@
 #include <chrono>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,14 +40,30 @@ struct moznosti {
   spustenie ako = spustenie::popredie;
   // The name of a file in the folder that the program's standard output goes to; empty: the terminal.
   std::string vystup;
-  // The program inherits SIGINT ignored, as from a shell's trap '' INT or from nohup.
-  bool ignoruj_sigint = false;
+  // Signals the program inherits ignored, as from a shell's trap '' INT or from nohup, and blocked. Every other
+  // signal starts with its default action, whatever the test run itself inherited.
+  std::vector<int> ignorovane;
+  std::vector<int> blokovane;
 };
 
 moznosti spusteny(spustenie ako) {
   moznosti m;
   m.ako = ako;
   return m;
+}
+
+// Gives every signal its default action but those in `ignorovane`, which are ignored, and blocks exactly those
+// in `blokovane`: a child starts so, not with what the test run inherited (nohup, a shell's trap '' INT HUP, a
+// script started with &).
+void nastav_signaly(const std::vector<int>& ignorovane = {}, const std::vector<int>& blokovane = {}) {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) ::signal(signal, SIG_DFL);
+  }
+  for (const int signal : ignorovane) ::signal(signal, SIG_IGN);
+  sigset_t maska;
+  sigemptyset(&maska);
+  for (const int signal : blokovane) sigaddset(&maska, signal);
+  sigprocmask(SIG_SETMASK, &maska, nullptr);
 }
 
 // The program as a job of a shell on a pseudo-terminal.
@@ -105,6 +122,15 @@ class na_terminali {
       if (!citaj(100)) break;
     }
     return prijate_;
+  }
+
+  // Reads what the program writes until `text` is among it or `sekundy` pass; whether it came.
+  bool citaj_kym_nepride(const std::string& text, int sekundy) {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+    while (prijate_.find(text) == std::string::npos && std::chrono::steady_clock::now() < hranica) {
+      if (!citaj(100)) break;
+    }
+    return prijate_.find(text) != std::string::npos;
   }
 
   // Whether anything arrives within `ms` milliseconds.
@@ -200,7 +226,7 @@ class na_terminali {
     close(slave_);
     close(master_);
     // As a shell does: it hands the terminal over and takes it back while not in the foreground itself.
-    signal(SIGTTOU, SIG_IGN);
+    nastav_signaly({SIGTTOU});
     const pid_t program = fork();
     if (program == 0) {
       if (relacia_shellu) {
@@ -209,11 +235,7 @@ class na_terminali {
       } else if (setsid() < 0 || ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0) {
         _exit(126);
       }
-      signal(SIGTTOU, SIG_DFL);
-      if (ako.ignoruj_sigint) signal(SIGINT, SIG_IGN);
-      sigset_t nic;
-      sigemptyset(&nic);
-      sigprocmask(SIG_SETMASK, &nic, nullptr);
+      nastav_signaly(ako.ignorovane, ako.blokovane);
       if (!ako.vystup.empty()) {
         const int subor = open(ako.vystup.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (subor < 0 || dup2(subor, STDOUT_FILENO) < 0) _exit(127);
@@ -389,31 +411,81 @@ TEST(Pauza, TerminationSignalsRestoreTheTerminalAndEndTheProgramBySignal) {
   }
 }
 
-// Twice: the second Ctrl-Z shows that the first one left the program ready for another.
+// Three times: each Ctrl-Z after the first shows that the one before left the program ready for another. Sent
+// while the program is settled in its wait again, and as soon as fg has brought the pause's settings back: the
+// program may not have left the handler of the Ctrl-Z before yet.
 TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", kPlaylist);
-  na_terminali program(priecinok.cesta());
-  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+  const struct {
+    int cakanie_ms;
+    const char* preco;
+  } pripady[] = {
+      {300, "the next Ctrl-Z once the program waits again"},
+      {0, "the next Ctrl-Z as soon as the pause's settings are back after fg"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    na_terminali program(priecinok.cesta());
+    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
-  for (int raz = 1; raz <= 2; ++raz) {
-    SCOPED_TRACE("Ctrl-Z number " + std::to_string(raz));
-    program.posli("\x1a");
-    const int stav = program.pockaj(10);
-    ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
-    EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim) << "the shell gets lines and echo";
+    for (int raz = 1; raz <= 3; ++raz) {
+      SCOPED_TRACE("Ctrl-Z number " + std::to_string(raz));
+      program.posli("\x1a");
+      const int stav = program.pockaj(10);
+      ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
+      EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
+      EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim) << "the shell gets lines and echo";
 
-    const int pokracuje = program.na_popredie();
-    ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
-    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "back to one key without echo";
-    EXPECT_EQ(program.popredie(), program.pid());
+      const int pokracuje = program.na_popredie();
+      ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
+      ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "back to one key without echo";
+      EXPECT_EQ(program.popredie(), program.pid());
+      if (pripad.cakanie_ms > 0) {
+        EXPECT_TRUE(program.caka(pripad.cakanie_ms)) << "still waiting for the key";
+      }
+    }
+
     EXPECT_TRUE(program.caka(300)) << "still waiting for the key";
+    ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+    EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n");
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
   }
+}
 
-  ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-  EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n");
-  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+// Keys pressed while a long listing is still arriving were meant for nothing, or for the shell: only a key
+// pressed for the prompt ends the wait.
+TEST(Pauza, KeysPressedBeforeThePromptDoNotEndTheWait) {
+  std::string playlist = "20000\n";
+  for (int k = 0; k < 20000; ++k) playlist += "Artist " + std::to_string(k) + "\nSong\n185\n";
+  const struct {
+    const char* klavesy;
+    const char* preco;
+  } pripady[] = {
+      {"q", "one key, waiting in the terminal's line"},
+      {"x\r", "a whole line, Enter included"},
+      {"\x1b[A", "an arrow: three bytes"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", playlist);
+    na_terminali program(priecinok.cesta());
+    ASSERT_TRUE(program.bezi());
+    // The listing is far longer than the terminal holds: while the test reads no more of it, the program
+    // cannot get to its prompt.
+    ASSERT_TRUE(program.citaj_kym_nepride("meno interpreta: ", 10));
+    program.posli(pripad.klavesy);
+    ASSERT_TRUE(program.citaj_po(kVyzva, 60).ends_with("dlzka skladby: 3:5\n\n" + kVyzva));
+    EXPECT_TRUE(program.caka(300)) << "the keys pressed before the prompt do not end the wait";
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
+
+    const std::size_t po_vyzve = program.prijate().size();
+    ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+    program.citaj_po("\n", 1);
+    EXPECT_EQ(program.prijate().substr(po_vyzve), "\n") << "the key is not echoed";
+    EXPECT_EQ(program.zostalo_na_vstupe(), "");
+  }
 }
 
 TEST(Pauza, ASignalThatOnlyInterruptsTheReadDoesNotEndTheWait) {
@@ -481,7 +553,7 @@ TEST(Pauza, ABackgroundJobEndsBySigtermAndLeavesTheTerminalAlone) {
     spustenie ako;
     const char* preco;
   } pripady[] = {
-      {spustenie::pozadie, "started in the background: it stops at the pause until fg"},
+      {spustenie::pozadie, "started in the background: it stops before the pause until fg"},
       {spustenie::popredie, "stopped by Ctrl-Z at the pause, then bg: it stops at its read"},
   };
   for (const auto& pripad : pripady) {
@@ -502,7 +574,7 @@ TEST(Pauza, ABackgroundJobEndsBySigtermAndLeavesTheTerminalAlone) {
     }
     if (stav == -1 || WIFCONTINUED(stav)) stav = program.pockaj(10);
     ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
-    EXPECT_EQ(WSTOPSIG(stav), pripad.ako == spustenie::pozadie ? SIGTTOU : SIGTTIN) << "stopped for the terminal";
+    EXPECT_EQ(WSTOPSIG(stav), SIGTTIN) << "stopped for the terminal";
     EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
 
     stav = program.ukonci();
@@ -513,11 +585,62 @@ TEST(Pauza, ABackgroundJobEndsBySigtermAndLeavesTheTerminalAlone) {
   }
 }
 
+// Started in the background, the program stops before it touches the terminal, with SIGTTIN or, where that is
+// ignored or blocked, SIGTTOU; where neither can stop it, it leaves the terminal alone and ends without the
+// pause, as a run with its input redirected does.
+TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheTerminalAlone) {
+  const struct {
+    std::vector<int> ignorovane;
+    std::vector<int> blokovane;
+    int zastavi;  // the signal that stops it; 0: it ends without the pause
+    const char* preco;
+  } pripady[] = {
+      {{SIGTTOU}, {}, SIGTTIN, "SIGTTOU ignored (trap '' TTOU): SIGTTIN still stops it"},
+      {{}, {SIGTTIN}, SIGTTOU, "SIGTTIN blocked: SIGTTOU stops it"},
+      {{SIGTTIN, SIGTTOU}, {}, 0, "both ignored"},
+      {{}, {SIGTTIN, SIGTTOU}, 0, "both blocked"},
+      {{SIGTTIN}, {SIGTTOU}, 0, "one ignored, the other blocked"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    moznosti ako = spusteny(spustenie::pozadie);
+    ako.ignorovane = pripad.ignorovane;
+    ako.blokovane = pripad.blokovane;
+    na_terminali program(priecinok.cesta(), ako);
+    ASSERT_TRUE(program.bezi());
+
+    const int stav = program.pockaj(10);
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim) << "the shell's terminal untouched";
+    if (pripad.zastavi == 0) {
+      ASSERT_TRUE(WIFEXITED(stav)) << stav;
+      EXPECT_EQ(WEXITSTATUS(stav), 0);
+      program.citaj_po(kVypis, 1);
+      EXPECT_FALSE(program.nieco_pride(100));
+      EXPECT_EQ(program.prijate(), kVypis) << "no prompt";
+      continue;
+    }
+    ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
+    EXPECT_EQ(WSTOPSIG(stav), pripad.zastavi);
+    EXPECT_EQ(program.prijate(), kVypis) << "no prompt yet";
+
+    // fg: the wait as in the foreground.
+    const int pokracuje = program.na_popredie();
+    ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
+    ASSERT_EQ(program.citaj_po(kVyzva, 10), kVypis + kVyzva);
+    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u);
+    EXPECT_TRUE(program.caka(300));
+    ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+  }
+}
+
 TEST(Pauza, ASignalIgnoredWhenTheProgramStartedStaysIgnored) {
   docasny_priecinok priecinok;
   priecinok.zapis("playlist.txt", kPlaylist);
   moznosti ako;
-  ako.ignoruj_sigint = true;
+  ako.ignorovane = {SIGINT};
   na_terminali program(priecinok.cesta(), ako);
   ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
