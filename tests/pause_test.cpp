@@ -5,13 +5,17 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -310,6 +314,177 @@ class na_terminali {
   std::deque<int> stavy_;
   std::string prijate_;
 };
+
+// The state letter of a process as /proc shows it ('T' stopped, 'Z' ended), or 0 when there is no such process.
+char stav_procesu(pid_t pid) {
+  const std::string stat = precitaj_subor("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t koniec_mena = stat.rfind(')');
+  return koniec_mena == std::string::npos || koniec_mena + 2 >= stat.size() ? 0 : stat[koniec_mena + 2];
+}
+
+// The processes of the session `relacia`, the session's leader left out.
+std::vector<pid_t> procesy_relacie(pid_t relacia) {
+  std::vector<pid_t> procesy;
+  std::error_code chyba;
+  for (const auto& polozka : std::filesystem::directory_iterator("/proc", chyba)) {
+    const std::string meno = polozka.path().filename().string();
+    if (meno.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::stoi(meno);
+    if (pid != relacia && getsid(pid) == relacia) procesy.push_back(pid);
+  }
+  return procesy;
+}
+
+// Whether ICANON and ECHO are off and ICRNL on: the pause's mode, which a line editor's raw mode (ICRNL off
+// too) is not.
+bool rezim_pauzy(const termios& t) { return (t.c_lflag & kRiadkovyRezim) == 0 && (t.c_iflag & ICRNL) != 0; }
+
+// An interactive bash on a pseudo-terminal, as a user has it at a terminal, with its line editor, job control
+// and job reports (set -b: at once). The program is "$P" to it; the folder is its working directory. What it
+// writes is read with CRs dropped; `cakaj_na` moves past what it finds, so each wait looks only at what came
+// after the one before.
+class s_bashom {
+ public:
+  explicit s_bashom(const std::filesystem::path& priecinok) {
+    winsize velkost{};
+    velkost.ws_row = 50;
+    velkost.ws_col = 1000;  // no command line wraps
+    bash_ = forkpty(&master_, nullptr, nullptr, &velkost);
+    if (bash_ == 0) {
+      nastav_signaly();
+      if (chdir(priecinok.c_str()) != 0) _exit(126);
+      setenv("P", NP_PROGRAM, 1);
+      setenv("TERM", "dumb", 1);
+      setenv("PS1", "$ ", 1);
+      setenv("HISTFILE", "/dev/null", 1);
+      setenv("INPUTRC", "/dev/null", 1);
+      setenv("LC_ALL", "C", 1);
+      unsetenv("PROMPT_COMMAND");
+      execl("/bin/bash", "bash", "--norc", "--noprofile", "-i", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (bash_ > 0) pripraveny_ = prikaz("set -b") && znacka();
+  }
+  ~s_bashom() {
+    if (bash_ <= 0) return;
+    for (const pid_t pid : procesy_relacie(bash_)) kill(pid, SIGKILL);
+    kill(bash_, SIGKILL);
+    waitpid(bash_, nullptr, 0);
+    close(master_);
+  }
+  s_bashom(const s_bashom&) = delete;
+  s_bashom& operator=(const s_bashom&) = delete;
+
+  bool pripraveny() const { return pripraveny_; }
+  // Everything bash's terminal has shown, for a failure's message.
+  const std::string& prijate() const { return prijate_; }
+
+  // Types `riadok` and Enter.
+  bool prikaz(const std::string& riadok) { return posli(riadok + "\r"); }
+  bool posli(const std::string& text) {
+    return write(master_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
+
+  // Waits up to 10 s for `text` in what comes next; what came before it, from where the last wait ended.
+  std::optional<std::string> cakaj_na(const std::string& text) {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::size_t kde = prijate_.find(text, citane_);
+    while (kde == std::string::npos && std::chrono::steady_clock::now() < hranica) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 100) > 0) {
+        char buf[4096];
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) break;
+        for (ssize_t k = 0; k < n; ++k) {
+          if (buf[k] != '\r') prijate_ += buf[k];
+        }
+      }
+      kde = prijate_.find(text, citane_);
+    }
+    if (kde == std::string::npos) return std::nullopt;
+    std::string pred = prijate_.substr(citane_, kde - citane_);
+    citane_ = kde + text.size();
+    return pred;
+  }
+
+  // Runs `printf` with a new number and waits for its line: bash has done everything typed before.
+  bool znacka() {
+    const std::string cislo = std::to_string(++znacky_);
+    return prikaz("printf 'znacka-%s\\n' " + cislo) && cakaj_na("znacka-" + cislo + "\n").has_value();
+  }
+
+  termios nastavenia() const {
+    termios t{};
+    tcgetattr(master_, &t);
+    return t;
+  }
+
+  // Waits up to 10 s for the terminal's settings to satisfy `podmienka`; whether they did.
+  template <typename podmienka_t>
+  bool pockaj_na_nastavenia(podmienka_t podmienka) const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!podmienka(nastavenia())) {
+      if (std::chrono::steady_clock::now() >= hranica) return false;
+      poll(nullptr, 0, 20);
+    }
+    return true;
+  }
+
+  // Waits up to 10 s for bash's line editor to hold the terminal: bash waits at its prompt.
+  bool pri_vyzve() const {
+    return pockaj_na_nastavenia([](const termios& t) { return (t.c_lflag & ICANON) == 0 && (t.c_iflag & ICRNL) == 0; });
+  }
+
+  // Waits up to 10 s for a job of bash's to hold the terminal's foreground; whether one did.
+  bool popredie_ulohy() const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (tcgetpgrp(master_) == bash_) {
+      if (std::chrono::steady_clock::now() >= hranica) return false;
+      poll(nullptr, 0, 20);
+    }
+    return true;
+  }
+
+  // The program, once it runs in this bash's session; 0 when none comes within 10 s.
+  pid_t program() const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      for (const pid_t pid : procesy_relacie(bash_)) {
+        std::error_code chyba;
+        if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", chyba) ==
+            std::filesystem::path(NP_PROGRAM)) {
+          return pid;
+        }
+      }
+      poll(nullptr, 0, 20);
+    } while (std::chrono::steady_clock::now() < hranica);
+    return 0;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t bash_ = -1;
+  bool pripraveny_ = false;
+  int znacky_ = 0;
+  std::string prijate_;
+  std::size_t citane_ = 0;
+};
+
+// Opens the named pipe `cesta` within 10 s, once its reader is there, and writes a line end into it: the
+// test's gate for a script that waits for it.
+bool otvor_branu(const std::filesystem::path& cesta) {
+  const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    const int fd = open(cesta.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      const bool zapisane = write(fd, "\n", 1) == 1;
+      close(fd);
+      return zapisane;
+    }
+    if (errno != ENXIO || std::chrono::steady_clock::now() >= hranica) return false;
+    poll(nullptr, 0, 10);
+  }
+}
 
 // The program with a one-song playlist, up to its prompt: the foreground job, waiting for one key without
 // echo. The quiet spell after the prompt also lets the program get into its read, so that what a test does
@@ -678,6 +853,166 @@ TEST(Pauza, CtrlZRightAfterTheKeyLeavesTheTerminalRestored) {
     ASSERT_TRUE(WIFEXITED(stav)) << stav;
     EXPECT_EQ(WEXITSTATUS(stav), 0);
     EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+  }
+}
+
+// A script that runs the program and then shows the terminal's settings, as whatever comes after the program in
+// the same job finds them. It starts when the test opens its gate (a named pipe), so that a job started in the
+// background meets bash's line editor holding the terminal.
+void zapis_skript(const docasny_priecinok& priecinok) {
+  priecinok.zapis("playlist.txt", kPlaylist);
+  priecinok.zapis("hraj.sh", "read -r _ < brana\n\"$P\"\nstty -a\n");
+  ASSERT_EQ(mkfifo((priecinok.cesta() / "brana").c_str(), 0600), 0);
+}
+
+// At the prompt: a key ends the script's program, and the script's stty -a follows; what stty -a shows.
+std::optional<std::string> klaves_a_nastavenia(s_bashom& bash) {
+  if (!bash.cakaj_na(kVyzva) || !bash.pockaj_na_nastavenia(rezim_pauzy) || !bash.posli("q")) return std::nullopt;
+  auto nastavenia = bash.cakaj_na("koniec-0\n");
+  if (!nastavenia || !nastavenia->starts_with("\n")) return std::nullopt;
+  return nastavenia->substr(1);
+}
+
+// Started with & while bash's line editor holds the terminal in its raw mode, then brought back with fg: what
+// follows the program in its job finds the terminal as after a run in the foreground, with lines, echo and CR
+// read as a line end.
+TEST(Pauza, AJobBroughtBackFromTheBackgroundLeavesTheForegroundsSettings) {
+  docasny_priecinok priecinok;
+  ASSERT_NO_FATAL_FAILURE(zapis_skript(priecinok));
+  s_bashom bash(priecinok.cesta());
+  ASSERT_TRUE(bash.pripraveny());
+
+  ASSERT_TRUE(bash.prikaz("sh hraj.sh; printf 'koniec-%s\\n' $?"));
+  ASSERT_TRUE(otvor_branu(priecinok.cesta() / "brana"));
+  const auto na_popredi = klaves_a_nastavenia(bash);
+  ASSERT_TRUE(na_popredi) << "run in the foreground";
+  for (const char* nastavenie : {" icanon ", " echo ", " icrnl "}) {
+    EXPECT_NE(na_popredi->find(nastavenie), std::string::npos) << nastavenie << "\n" << *na_popredi;
+  }
+
+  ASSERT_TRUE(bash.prikaz("sh hraj.sh &") && bash.znacka() && bash.pri_vyzve());
+  ASSERT_TRUE(otvor_branu(priecinok.cesta() / "brana"));
+  ASSERT_TRUE(bash.cakaj_na("Stopped")) << "stops in the background, before the pause";
+  EXPECT_TRUE(bash.pri_vyzve()) << "the terminal is bash's";
+  ASSERT_TRUE(bash.prikaz("fg; printf 'koniec-%s\\n' $?"));
+  const auto po_fg = klaves_a_nastavenia(bash);
+  ASSERT_TRUE(po_fg) << "brought back with fg";
+  EXPECT_EQ(*po_fg, *na_popredi);
+}
+
+// In the background with a signal that would stop it ignored by the shell's trap, the program never changes the
+// terminal that bash and its foreground job use: it stops with the other one, or, when both are ignored, ends
+// without the pause. So too when its process group has no shell left to bring it back (started with & by a sh
+// that has ended): the kernel would not stop it, and it ends without the pause.
+TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheShellsTerminalAlone) {
+  const struct {
+    const char* pred;    // typed before the job
+    const char* spusti;  // starts the job, prints its pid and, unless it is left to the gate, runs sleep
+    bool zastavi;        // whether it stops (then fg and a key end it) or ends without the pause
+    const char* preco;
+  } pripady[] = {
+      {"trap '' TTOU", "\"$P\" & printf 'p%sd-%s\\n' i $!; sleep 100", true, "SIGTTOU ignored: SIGTTIN stops it"},
+      {"trap '' TTIN TTOU", "\"$P\" & printf 'p%sd-%s\\n' i $!; sleep 100", false, "both ignored: it ends"},
+      {"mkfifo brana", "sh -c '(read -r _ < brana; exec \"$P\") & printf \"p%sd-%s\\n\" i $!'", false,
+       "an orphaned process group: it ends"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    s_bashom bash(priecinok.cesta());
+    ASSERT_TRUE(bash.pripraveny());
+    // The settings that a foreground command of bash's runs with.
+    ASSERT_TRUE(bash.prikaz("sleep 100") && bash.popredie_ulohy());
+    const termios shellu = bash.nastavenia();
+    ASSERT_TRUE(bash.posli("\x03") && bash.znacka());
+
+    ASSERT_TRUE(bash.prikaz(pripad.pred) && bash.znacka());
+    ASSERT_TRUE(bash.prikaz(pripad.spusti) && bash.cakaj_na("\n"));  // the command line's echo
+    ASSERT_TRUE(bash.cakaj_na("pid-"));
+    const auto pid_text = bash.cakaj_na("\n");
+    ASSERT_TRUE(pid_text && !pid_text->empty() && std::isdigit(static_cast<unsigned char>(pid_text->front())))
+        << bash.prijate();
+    const pid_t pid = std::stoi(*pid_text);
+    const bool brana = std::string(pripad.pred) == "mkfifo brana";
+    if (brana) {
+      // The sh has ended; bash's line editor holds the terminal when the program starts.
+      ASSERT_TRUE(bash.znacka() && bash.pri_vyzve());
+      ASSERT_TRUE(otvor_branu(priecinok.cesta() / "brana"));
+    }
+
+    // Stopped or ended, within 10 s.
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    char stav = stav_procesu(pid);
+    while (stav != 'T' && stav != 'Z' && stav != 0 && std::chrono::steady_clock::now() < hranica) {
+      poll(nullptr, 0, 20);
+      stav = stav_procesu(pid);
+    }
+    ASSERT_TRUE(stav == 'T' || stav == 'Z' || stav == 0) << "neither stopped nor ended: " << stav;
+    EXPECT_EQ(stav == 'T', pripad.zastavi) << "state " << stav;
+    if (brana) {
+      EXPECT_TRUE(bash.pri_vyzve()) << "bash's line editor holds the terminal";
+    } else {
+      ASSERT_TRUE(bash.popredie_ulohy()) << "sleep runs";
+      const termios teraz = bash.nastavenia();
+      EXPECT_EQ(teraz.c_lflag, shellu.c_lflag) << "the settings that bash's foreground job runs with";
+      EXPECT_EQ(teraz.c_iflag, shellu.c_iflag);
+      EXPECT_EQ(teraz.c_oflag, shellu.c_oflag);
+      ASSERT_TRUE(bash.posli("\x03"));
+    }
+    const auto vypis = bash.cakaj_na("dlzka skladby: 3:5\n");
+    ASSERT_TRUE(vypis) << "the listing";
+    ASSERT_TRUE(bash.znacka());
+    if (!pripad.zastavi) {
+      EXPECT_EQ(bash.prijate().find(kVyzva), std::string::npos) << "no prompt";
+      continue;
+    }
+    ASSERT_TRUE(bash.prikaz("fg; printf 'koniec-%s\\n' $?"));
+    ASSERT_TRUE(bash.cakaj_na(kVyzva));
+    ASSERT_TRUE(bash.pockaj_na_nastavenia(rezim_pauzy));
+    ASSERT_TRUE(bash.posli("q"));
+    EXPECT_TRUE(bash.cakaj_na("koniec-0\n"));
+  }
+}
+
+// The program stopped in its wait by a stop that its own handler did not make: fg brings the pause's settings
+// back, and one key, not echoed, ends the wait.
+TEST(Pauza, FgAfterAStopFromElsewhereBringsTheWaitBack) {
+  const struct {
+    bool ctrl_z_a_bg;
+    const char* preco;
+  } pripady[] = {
+      {true, "Ctrl-Z, then bg: it goes on in the background and SIGTTIN stops it at its read"},
+      {false, "SIGSTOP, which no handler sees"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    s_bashom bash(priecinok.cesta());
+    ASSERT_TRUE(bash.pripraveny());
+    ASSERT_TRUE(bash.prikaz("\"$P\""));
+    ASSERT_TRUE(bash.cakaj_na(kVyzva));
+    ASSERT_TRUE(bash.pockaj_na_nastavenia(rezim_pauzy));
+
+    if (pripad.ctrl_z_a_bg) {
+      ASSERT_TRUE(bash.posli("\x1a") && bash.cakaj_na("Stopped"));
+      ASSERT_TRUE(bash.prikaz("bg") && bash.cakaj_na("Stopped"));
+      ASSERT_TRUE(bash.prikaz("jobs -l") && bash.cakaj_na("Stopped (tty input)")) << "stopped again at its read";
+    } else {
+      const pid_t pid = bash.program();
+      ASSERT_GT(pid, 0);
+      kill(pid, SIGSTOP);
+      ASSERT_TRUE(bash.cakaj_na("Stopped"));
+    }
+    ASSERT_TRUE(bash.pri_vyzve());
+    ASSERT_TRUE(bash.prikaz("fg") && bash.cakaj_na("\n"));
+    ASSERT_TRUE(bash.pockaj_na_nastavenia(rezim_pauzy)) << "the pause's settings are back";
+    // The program drops what is typed before it has ended, as the rest of a key: the next line waits for bash.
+    ASSERT_TRUE(bash.posli("q") && bash.pri_vyzve() && bash.prikaz("printf 'k%sniec-%s\\n' o $?"));
+    const auto po_klavese = bash.cakaj_na("koniec-0\n");
+    ASSERT_TRUE(po_klavese) << "one key ends the wait\n" << bash.prijate();
+    EXPECT_EQ(po_klavese->find('q'), std::string::npos) << "not echoed: " << *po_klavese;
   }
 }
 
