@@ -651,7 +651,7 @@ TEST(Pauza, KeysPressedBeforeThePromptDoNotEndTheWait) {
     // cannot get to its prompt.
     ASSERT_TRUE(program.citaj_kym_nepride("meno interpreta: ", 10));
     program.posli(pripad.klavesy);
-    ASSERT_TRUE(program.citaj_po(kVyzva, 60).ends_with("dlzka skladby: 3:5\n\n" + kVyzva));
+    ASSERT_TRUE(program.citaj_kym_nepride("dlzka skladby: 3:5\n\n" + kVyzva, 60));
     EXPECT_TRUE(program.caka(300)) << "the keys pressed before the prompt do not end the wait";
     EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
 
@@ -867,7 +867,10 @@ void zapis_skript(const docasny_priecinok& priecinok) {
 
 // At the prompt: a key ends the script's program, and the script's stty -a follows; what stty -a shows.
 std::optional<std::string> klaves_a_nastavenia(s_bashom& bash) {
-  if (!bash.cakaj_na(kVyzva) || !bash.pockaj_na_nastavenia(rezim_pauzy) || !bash.posli("q")) return std::nullopt;
+  // The prompt comes once the program has set the terminal for the key.
+  if (!bash.cakaj_na(kVyzva) || (bash.nastavenia().c_lflag & kRiadkovyRezim) != 0 || !bash.posli("q")) {
+    return std::nullopt;
+  }
   auto nastavenia = bash.cakaj_na("koniec-0\n");
   if (!nastavenia || !nastavenia->starts_with("\n")) return std::nullopt;
   return nastavenia->substr(1);
@@ -903,7 +906,7 @@ TEST(Pauza, AJobBroughtBackFromTheBackgroundLeavesTheForegroundsSettings) {
 // In the background with a signal that would stop it ignored by the shell's trap, the program never changes the
 // terminal that bash and its foreground job use: it stops with the other one, or, when both are ignored, ends
 // without the pause. So too when its process group has no shell left to bring it back (started with & by a sh
-// that has ended): the kernel would not stop it, and it ends without the pause.
+// that has ended, its input the terminal again): the kernel would not stop it, and it ends without the pause.
 TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheShellsTerminalAlone) {
   const struct {
     const char* pred;    // typed before the job
@@ -913,7 +916,7 @@ TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheShellsTerminalAlone) {
   } pripady[] = {
       {"trap '' TTOU", "\"$P\" & printf 'p%sd-%s\\n' i $!; sleep 100", true, "SIGTTOU ignored: SIGTTIN stops it"},
       {"trap '' TTIN TTOU", "\"$P\" & printf 'p%sd-%s\\n' i $!; sleep 100", false, "both ignored: it ends"},
-      {"mkfifo brana", "sh -c '(read -r _ < brana; exec \"$P\") & printf \"p%sd-%s\\n\" i $!'", false,
+      {"mkfifo brana", "sh -c '(read -r _ < brana; exec \"$P\" < /dev/tty) & printf \"p%sd-%s\\n\" i $!'", false,
        "an orphaned process group: it ends"},
   };
   for (const auto& pripad : pripady) {
