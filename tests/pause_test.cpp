@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -68,6 +69,17 @@ void nastav_signaly(const std::vector<int>& ignorovane = {}, const std::vector<i
   sigemptyset(&maska);
   for (const int signal : blokovane) sigaddset(&maska, signal);
   sigprocmask(SIG_SETMASK, &maska, nullptr);
+}
+
+// Turns off the leak check that AddressSanitizer runs at the exit of a sanitized program, for the programs
+// started from here. That check stops every thread of the program with ptrace (PTRACE_ATTACH, a SIGSTOP each)
+// and waits for the stops; a SIGCONT sent meanwhile, as by an fg right after a Ctrl-Z at the very end of the
+// run, discards the pending SIGSTOP, and the check then waits for ever while the program waits for it: the
+// program neither ends nor stops. The pause allocates nothing; the other tests run the program with the check.
+void bez_kontroly_unikov() {
+  const char* teraz = std::getenv("ASAN_OPTIONS");
+  std::string moznosti = teraz == nullptr ? "" : std::string(teraz) + ":";
+  setenv("ASAN_OPTIONS", (moznosti + "detect_leaks=0").c_str(), 1);
 }
 
 // The program as a job of a shell on a pseudo-terminal.
@@ -240,6 +252,7 @@ class na_terminali {
         _exit(126);
       }
       nastav_signaly(ako.ignorovane, ako.blokovane);
+      bez_kontroly_unikov();
       if (!ako.vystup.empty()) {
         const int subor = open(ako.vystup.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (subor < 0 || dup2(subor, STDOUT_FILENO) < 0) _exit(127);
@@ -353,6 +366,7 @@ class s_bashom {
     if (bash_ == 0) {
       nastav_signaly();
       if (chdir(priecinok.c_str()) != 0) _exit(126);
+      bez_kontroly_unikov();
       setenv("P", NP_PROGRAM, 1);
       setenv("TERM", "dumb", 1);
       setenv("PS1", "$ ", 1);
