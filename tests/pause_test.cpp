@@ -449,14 +449,18 @@ class s_bashom {
     return pockaj_na_nastavenia([](const termios& t) { return (t.c_lflag & ICANON) == 0 && (t.c_iflag & ICRNL) == 0; });
   }
 
-  // Waits up to 10 s for a job of bash's to hold the terminal's foreground; whether one did.
-  bool popredie_ulohy() const {
+  // Waits up to 10 s for `meno` (the name of a program, as /proc shows it) to run as the terminal's foreground
+  // job, no longer bash's child on its way there: a Ctrl-C then reaches that program itself. Whether it did.
+  bool na_popredi(const std::string& meno) const {
     const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (tcgetpgrp(master_) == bash_) {
+    for (;;) {
+      const pid_t skupina = tcgetpgrp(master_);
+      if (skupina != bash_ && precitaj_subor("/proc/" + std::to_string(skupina) + "/comm") == meno + "\n") {
+        return true;
+      }
       if (std::chrono::steady_clock::now() >= hranica) return false;
       poll(nullptr, 0, 20);
     }
-    return true;
   }
 
   // The program, once it runs in this bash's session; 0 when none comes within 10 s.
@@ -940,7 +944,7 @@ TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheShellsTerminalAlone) {
     s_bashom bash(priecinok.cesta());
     ASSERT_TRUE(bash.pripraveny());
     // The settings that a foreground command of bash's runs with.
-    ASSERT_TRUE(bash.prikaz("sleep 100") && bash.popredie_ulohy());
+    ASSERT_TRUE(bash.prikaz("sleep 100") && bash.na_popredi("sleep"));
     const termios shellu = bash.nastavenia();
     ASSERT_TRUE(bash.posli("\x03") && bash.znacka());
 
@@ -970,7 +974,7 @@ TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheShellsTerminalAlone) {
     if (brana) {
       EXPECT_TRUE(bash.pri_vyzve()) << "bash's line editor holds the terminal";
     } else {
-      ASSERT_TRUE(bash.popredie_ulohy()) << "sleep runs";
+      ASSERT_TRUE(bash.na_popredi("sleep")) << "sleep runs";
       const termios teraz = bash.nastavenia();
       EXPECT_EQ(teraz.c_lflag, shellu.c_lflag) << "the settings that bash's foreground job runs with";
       EXPECT_EQ(teraz.c_iflag, shellu.c_iflag);
