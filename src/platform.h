@@ -33,10 +33,14 @@ bool dokonci_vystup();
 
 // Waits for a key press the console's way, but only when both the standard input and the standard output are
 // a terminal (a console on Windows); with either redirected it returns at once, so an unattended run never
-// hangs and no prompt lands in a file. On Windows the wait is the command interpreter's "pause". Elsewhere it
-// writes a prompt, waits for one key without echo and without Enter, and restores the terminal however the
-// wait ends: a key, a signal that ends the program, or a stop and a resume in the foreground or background.
-// A signal that was ignored when the pause began stays ignored.
+// hangs and no prompt lands in a file. Only a key pressed once the prompt shows ends the wait: input waiting
+// before it is dropped. On Windows the wait is the command interpreter's "pause". Elsewhere it writes a prompt,
+// waits for one key without echo and without Enter, and restores the terminal however the wait ends: a key, a
+// signal that ends the program, or a stop and a resume in the foreground or background. It reads and changes
+// the terminal's settings only as the terminal's foreground job: in the background it first stops (SIGTTIN,
+// or SIGTTOU) until the shell brings it to the foreground, and where it cannot stop so (both ignored or
+// blocked, an orphaned process group, a terminal that is not its controlling terminal) it returns at once,
+// having touched nothing. A signal that was ignored when the pause began stays ignored.
 void pauza();
 
 }  // namespace nahodny_playlist::platform

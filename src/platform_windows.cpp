@@ -56,6 +56,9 @@ void pauza() {
   // As on a terminal elsewhere: a run whose input or output is redirected (a script, "> file", "| more") does
   // not wait, and no prompt lands in its output.
   if (!je_konzola(STD_INPUT_HANDLE) || !je_konzola(STD_OUTPUT_HANDLE)) return;
+  // Keys pressed before the prompt (during a long listing) would end the wait before it could be read: only a
+  // key pressed for the prompt counts.
+  FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
   // The command interpreter writes its own prompt and returns after a key; its result does not matter.
   static_cast<void>(std::system("pause"));
 }

@@ -5,14 +5,20 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,14 +45,41 @@ struct moznosti {
   spustenie ako = spustenie::popredie;
   // The name of a file in the folder that the program's standard output goes to; empty: the terminal.
   std::string vystup;
-  // The program inherits SIGINT ignored, as from a shell's trap '' INT or from nohup.
-  bool ignoruj_sigint = false;
+  // Signals the program inherits ignored, as from a shell's trap '' INT or from nohup, and blocked. Every other
+  // signal starts with its default action, whatever the test run itself inherited.
+  std::vector<int> ignorovane;
+  std::vector<int> blokovane;
 };
 
 moznosti spusteny(spustenie ako) {
   moznosti m;
   m.ako = ako;
   return m;
+}
+
+// Gives every signal its default action but those in `ignorovane`, which are ignored, and blocks exactly those
+// in `blokovane`: a child starts so, not with what the test run inherited (nohup, a shell's trap '' INT HUP, a
+// script started with &).
+void nastav_signaly(const std::vector<int>& ignorovane = {}, const std::vector<int>& blokovane = {}) {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) ::signal(signal, SIG_DFL);
+  }
+  for (const int signal : ignorovane) ::signal(signal, SIG_IGN);
+  sigset_t maska;
+  sigemptyset(&maska);
+  for (const int signal : blokovane) sigaddset(&maska, signal);
+  sigprocmask(SIG_SETMASK, &maska, nullptr);
+}
+
+// Turns off the leak check that AddressSanitizer runs at the exit of a sanitized program, for the programs
+// started from here. That check stops every thread of the program with ptrace (PTRACE_ATTACH, a SIGSTOP each)
+// and waits for the stops; a SIGCONT sent meanwhile, as by an fg right after a Ctrl-Z at the very end of the
+// run, discards the pending SIGSTOP, and the check then waits for ever while the program waits for it: the
+// program neither ends nor stops. The pause allocates nothing; the other tests run the program with the check.
+void bez_kontroly_unikov() {
+  const char* teraz = std::getenv("ASAN_OPTIONS");
+  std::string moznosti = teraz == nullptr ? "" : std::string(teraz) + ":";
+  setenv("ASAN_OPTIONS", (moznosti + "detect_leaks=0").c_str(), 1);
 }
 
 // The program as a job of a shell on a pseudo-terminal.
@@ -105,6 +138,15 @@ class na_terminali {
       if (!citaj(100)) break;
     }
     return prijate_;
+  }
+
+  // Reads what the program writes until `text` is among it or `sekundy` pass; whether it came.
+  bool citaj_kym_nepride(const std::string& text, int sekundy) {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+    while (prijate_.find(text) == std::string::npos && std::chrono::steady_clock::now() < hranica) {
+      if (!citaj(100)) break;
+    }
+    return prijate_.find(text) != std::string::npos;
   }
 
   // Whether anything arrives within `ms` milliseconds.
@@ -200,7 +242,7 @@ class na_terminali {
     close(slave_);
     close(master_);
     // As a shell does: it hands the terminal over and takes it back while not in the foreground itself.
-    signal(SIGTTOU, SIG_IGN);
+    nastav_signaly({SIGTTOU});
     const pid_t program = fork();
     if (program == 0) {
       if (relacia_shellu) {
@@ -209,11 +251,8 @@ class na_terminali {
       } else if (setsid() < 0 || ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0) {
         _exit(126);
       }
-      signal(SIGTTOU, SIG_DFL);
-      if (ako.ignoruj_sigint) signal(SIGINT, SIG_IGN);
-      sigset_t nic;
-      sigemptyset(&nic);
-      sigprocmask(SIG_SETMASK, &nic, nullptr);
+      nastav_signaly(ako.ignorovane, ako.blokovane);
+      bez_kontroly_unikov();
       if (!ako.vystup.empty()) {
         const int subor = open(ako.vystup.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (subor < 0 || dup2(subor, STDOUT_FILENO) < 0) _exit(127);
@@ -288,6 +327,182 @@ class na_terminali {
   std::deque<int> stavy_;
   std::string prijate_;
 };
+
+// The state letter of a process as /proc shows it ('T' stopped, 'Z' ended), or 0 when there is no such process.
+char stav_procesu(pid_t pid) {
+  const std::string stat = precitaj_subor("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t koniec_mena = stat.rfind(')');
+  return koniec_mena == std::string::npos || koniec_mena + 2 >= stat.size() ? 0 : stat[koniec_mena + 2];
+}
+
+// The processes of the session `relacia`, the session's leader left out.
+std::vector<pid_t> procesy_relacie(pid_t relacia) {
+  std::vector<pid_t> procesy;
+  std::error_code chyba;
+  for (const auto& polozka : std::filesystem::directory_iterator("/proc", chyba)) {
+    const std::string meno = polozka.path().filename().string();
+    if (meno.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::stoi(meno);
+    if (pid != relacia && getsid(pid) == relacia) procesy.push_back(pid);
+  }
+  return procesy;
+}
+
+// Whether ICANON and ECHO are off and ICRNL on: the pause's mode, which a line editor's raw mode (ICRNL off
+// too) is not.
+bool rezim_pauzy(const termios& t) { return (t.c_lflag & kRiadkovyRezim) == 0 && (t.c_iflag & ICRNL) != 0; }
+
+// An interactive bash on a pseudo-terminal, as a user has it at a terminal, with its line editor, job control
+// and job reports (set -b: at once). The program is "$P" to it; the folder is its working directory. What it
+// writes is read with CRs dropped; `cakaj_na` moves past what it finds, so each wait looks only at what came
+// after the one before.
+class s_bashom {
+ public:
+  explicit s_bashom(const std::filesystem::path& priecinok) {
+    winsize velkost{};
+    velkost.ws_row = 50;
+    velkost.ws_col = 1000;  // no command line wraps
+    bash_ = forkpty(&master_, nullptr, nullptr, &velkost);
+    if (bash_ == 0) {
+      nastav_signaly();
+      if (chdir(priecinok.c_str()) != 0) _exit(126);
+      bez_kontroly_unikov();
+      setenv("P", NP_PROGRAM, 1);
+      setenv("TERM", "dumb", 1);
+      setenv("PS1", "$ ", 1);
+      setenv("HISTFILE", "/dev/null", 1);
+      setenv("INPUTRC", "/dev/null", 1);
+      setenv("LC_ALL", "C", 1);
+      unsetenv("PROMPT_COMMAND");
+      execl("/bin/bash", "bash", "--norc", "--noprofile", "-i", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (bash_ > 0) pripraveny_ = prikaz("set -b") && znacka();
+  }
+  ~s_bashom() {
+    if (bash_ <= 0) return;
+    for (const pid_t pid : procesy_relacie(bash_)) kill(pid, SIGKILL);
+    kill(bash_, SIGKILL);
+    waitpid(bash_, nullptr, 0);
+    close(master_);
+  }
+  s_bashom(const s_bashom&) = delete;
+  s_bashom& operator=(const s_bashom&) = delete;
+
+  bool pripraveny() const { return pripraveny_; }
+  // Everything bash's terminal has shown, for a failure's message.
+  const std::string& prijate() const { return prijate_; }
+
+  // Types `riadok` and Enter.
+  bool prikaz(const std::string& riadok) { return posli(riadok + "\r"); }
+  bool posli(const std::string& text) {
+    return write(master_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
+
+  // Waits up to 10 s for `text` in what comes next; what came before it, from where the last wait ended.
+  std::optional<std::string> cakaj_na(const std::string& text) {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::size_t kde = prijate_.find(text, citane_);
+    while (kde == std::string::npos && std::chrono::steady_clock::now() < hranica) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 100) > 0) {
+        char buf[4096];
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) break;
+        for (ssize_t k = 0; k < n; ++k) {
+          if (buf[k] != '\r') prijate_ += buf[k];
+        }
+      }
+      kde = prijate_.find(text, citane_);
+    }
+    if (kde == std::string::npos) return std::nullopt;
+    std::string pred = prijate_.substr(citane_, kde - citane_);
+    citane_ = kde + text.size();
+    return pred;
+  }
+
+  // Runs `printf` with a new number and waits for its line: bash has done everything typed before.
+  bool znacka() {
+    const std::string cislo = std::to_string(++znacky_);
+    return prikaz("printf 'znacka-%s\\n' " + cislo) && cakaj_na("znacka-" + cislo + "\n").has_value();
+  }
+
+  termios nastavenia() const {
+    termios t{};
+    tcgetattr(master_, &t);
+    return t;
+  }
+
+  // Waits up to 10 s for the terminal's settings to satisfy `podmienka`; whether they did.
+  template <typename podmienka_t>
+  bool pockaj_na_nastavenia(podmienka_t podmienka) const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!podmienka(nastavenia())) {
+      if (std::chrono::steady_clock::now() >= hranica) return false;
+      poll(nullptr, 0, 20);
+    }
+    return true;
+  }
+
+  // Waits up to 10 s for bash's line editor to hold the terminal: bash waits at its prompt.
+  bool pri_vyzve() const {
+    return pockaj_na_nastavenia([](const termios& t) { return (t.c_lflag & ICANON) == 0 && (t.c_iflag & ICRNL) == 0; });
+  }
+
+  // Waits up to 10 s for `meno` (the name of a program, as /proc shows it) to run as the terminal's foreground
+  // job, no longer bash's child on its way there: a Ctrl-C then reaches that program itself. Whether it did.
+  bool na_popredi(const std::string& meno) const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      const pid_t skupina = tcgetpgrp(master_);
+      if (skupina != bash_ && precitaj_subor("/proc/" + std::to_string(skupina) + "/comm") == meno + "\n") {
+        return true;
+      }
+      if (std::chrono::steady_clock::now() >= hranica) return false;
+      poll(nullptr, 0, 20);
+    }
+  }
+
+  // The program, once it runs in this bash's session; 0 when none comes within 10 s.
+  pid_t program() const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      for (const pid_t pid : procesy_relacie(bash_)) {
+        std::error_code chyba;
+        if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", chyba) ==
+            std::filesystem::path(NP_PROGRAM)) {
+          return pid;
+        }
+      }
+      poll(nullptr, 0, 20);
+    } while (std::chrono::steady_clock::now() < hranica);
+    return 0;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t bash_ = -1;
+  bool pripraveny_ = false;
+  int znacky_ = 0;
+  std::string prijate_;
+  std::size_t citane_ = 0;
+};
+
+// Opens the named pipe `cesta` within 10 s, once its reader is there, and writes a line end into it: the
+// test's gate for a script that waits for it.
+bool otvor_branu(const std::filesystem::path& cesta) {
+  const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    const int fd = open(cesta.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      const bool zapisane = write(fd, "\n", 1) == 1;
+      close(fd);
+      return zapisane;
+    }
+    if (errno != ENXIO || std::chrono::steady_clock::now() >= hranica) return false;
+    poll(nullptr, 0, 10);
+  }
+}
 
 // The program with a one-song playlist, up to its prompt: the foreground job, waiting for one key without
 // echo. The quiet spell after the prompt also lets the program get into its read, so that what a test does
@@ -389,31 +604,81 @@ TEST(Pauza, TerminationSignalsRestoreTheTerminalAndEndTheProgramBySignal) {
   }
 }
 
-// Twice: the second Ctrl-Z shows that the first one left the program ready for another.
+// Three times: each Ctrl-Z after the first shows that the one before left the program ready for another. Sent
+// while the program is settled in its wait again, and as soon as fg has brought the pause's settings back: the
+// program may not have left the handler of the Ctrl-Z before yet.
 TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", kPlaylist);
-  na_terminali program(priecinok.cesta());
-  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+  const struct {
+    int cakanie_ms;
+    const char* preco;
+  } pripady[] = {
+      {300, "the next Ctrl-Z once the program waits again"},
+      {0, "the next Ctrl-Z as soon as the pause's settings are back after fg"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    na_terminali program(priecinok.cesta());
+    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
-  for (int raz = 1; raz <= 2; ++raz) {
-    SCOPED_TRACE("Ctrl-Z number " + std::to_string(raz));
-    program.posli("\x1a");
-    const int stav = program.pockaj(10);
-    ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
-    EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim) << "the shell gets lines and echo";
+    for (int raz = 1; raz <= 3; ++raz) {
+      SCOPED_TRACE("Ctrl-Z number " + std::to_string(raz));
+      program.posli("\x1a");
+      const int stav = program.pockaj(10);
+      ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
+      EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
+      EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim) << "the shell gets lines and echo";
 
-    const int pokracuje = program.na_popredie();
-    ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
-    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "back to one key without echo";
-    EXPECT_EQ(program.popredie(), program.pid());
+      const int pokracuje = program.na_popredie();
+      ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
+      ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "back to one key without echo";
+      EXPECT_EQ(program.popredie(), program.pid());
+      if (pripad.cakanie_ms > 0) {
+        EXPECT_TRUE(program.caka(pripad.cakanie_ms)) << "still waiting for the key";
+      }
+    }
+
     EXPECT_TRUE(program.caka(300)) << "still waiting for the key";
+    ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+    EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n");
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
   }
+}
 
-  ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-  EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n");
-  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+// Keys pressed while a long listing is still arriving were meant for nothing, or for the shell: only a key
+// pressed for the prompt ends the wait.
+TEST(Pauza, KeysPressedBeforeThePromptDoNotEndTheWait) {
+  std::string playlist = "20000\n";
+  for (int k = 0; k < 20000; ++k) playlist += "Artist " + std::to_string(k) + "\nSong\n185\n";
+  const struct {
+    const char* klavesy;
+    const char* preco;
+  } pripady[] = {
+      {"q", "one key, waiting in the terminal's line"},
+      {"x\r", "a whole line, Enter included"},
+      {"\x1b[A", "an arrow: three bytes"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", playlist);
+    na_terminali program(priecinok.cesta());
+    ASSERT_TRUE(program.bezi());
+    // The listing is far longer than the terminal holds: while the test reads no more of it, the program
+    // cannot get to its prompt.
+    ASSERT_TRUE(program.citaj_kym_nepride("meno interpreta: ", 10));
+    program.posli(pripad.klavesy);
+    ASSERT_TRUE(program.citaj_kym_nepride("dlzka skladby: 3:5\n\n" + kVyzva, 60));
+    EXPECT_TRUE(program.caka(300)) << "the keys pressed before the prompt do not end the wait";
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
+
+    const std::size_t po_vyzve = program.prijate().size();
+    ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+    program.citaj_po("\n", 1);
+    EXPECT_EQ(program.prijate().substr(po_vyzve), "\n") << "the key is not echoed";
+    EXPECT_EQ(program.zostalo_na_vstupe(), "");
+  }
 }
 
 TEST(Pauza, ASignalThatOnlyInterruptsTheReadDoesNotEndTheWait) {
@@ -481,7 +746,7 @@ TEST(Pauza, ABackgroundJobEndsBySigtermAndLeavesTheTerminalAlone) {
     spustenie ako;
     const char* preco;
   } pripady[] = {
-      {spustenie::pozadie, "started in the background: it stops at the pause until fg"},
+      {spustenie::pozadie, "started in the background: it stops before the pause until fg"},
       {spustenie::popredie, "stopped by Ctrl-Z at the pause, then bg: it stops at its read"},
   };
   for (const auto& pripad : pripady) {
@@ -502,7 +767,7 @@ TEST(Pauza, ABackgroundJobEndsBySigtermAndLeavesTheTerminalAlone) {
     }
     if (stav == -1 || WIFCONTINUED(stav)) stav = program.pockaj(10);
     ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
-    EXPECT_EQ(WSTOPSIG(stav), pripad.ako == spustenie::pozadie ? SIGTTOU : SIGTTIN) << "stopped for the terminal";
+    EXPECT_EQ(WSTOPSIG(stav), SIGTTIN) << "stopped for the terminal";
     EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
 
     stav = program.ukonci();
@@ -513,11 +778,62 @@ TEST(Pauza, ABackgroundJobEndsBySigtermAndLeavesTheTerminalAlone) {
   }
 }
 
+// Started in the background, the program stops before it touches the terminal, with SIGTTIN or, where that is
+// ignored or blocked, SIGTTOU; where neither can stop it, it leaves the terminal alone and ends without the
+// pause, as a run with its input redirected does.
+TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheTerminalAlone) {
+  const struct {
+    std::vector<int> ignorovane;
+    std::vector<int> blokovane;
+    int zastavi;  // the signal that stops it; 0: it ends without the pause
+    const char* preco;
+  } pripady[] = {
+      {{SIGTTOU}, {}, SIGTTIN, "SIGTTOU ignored (trap '' TTOU): SIGTTIN still stops it"},
+      {{}, {SIGTTIN}, SIGTTOU, "SIGTTIN blocked: SIGTTOU stops it"},
+      {{SIGTTIN, SIGTTOU}, {}, 0, "both ignored"},
+      {{}, {SIGTTIN, SIGTTOU}, 0, "both blocked"},
+      {{SIGTTIN}, {SIGTTOU}, 0, "one ignored, the other blocked"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    moznosti ako = spusteny(spustenie::pozadie);
+    ako.ignorovane = pripad.ignorovane;
+    ako.blokovane = pripad.blokovane;
+    na_terminali program(priecinok.cesta(), ako);
+    ASSERT_TRUE(program.bezi());
+
+    const int stav = program.pockaj(10);
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim) << "the shell's terminal untouched";
+    if (pripad.zastavi == 0) {
+      ASSERT_TRUE(WIFEXITED(stav)) << stav;
+      EXPECT_EQ(WEXITSTATUS(stav), 0);
+      program.citaj_po(kVypis, 1);
+      EXPECT_FALSE(program.nieco_pride(100));
+      EXPECT_EQ(program.prijate(), kVypis) << "no prompt";
+      continue;
+    }
+    ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
+    EXPECT_EQ(WSTOPSIG(stav), pripad.zastavi);
+    EXPECT_EQ(program.prijate(), kVypis) << "no prompt yet";
+
+    // fg: the wait as in the foreground.
+    const int pokracuje = program.na_popredie();
+    ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
+    ASSERT_EQ(program.citaj_po(kVyzva, 10), kVypis + kVyzva);
+    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u);
+    EXPECT_TRUE(program.caka(300));
+    ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+  }
+}
+
 TEST(Pauza, ASignalIgnoredWhenTheProgramStartedStaysIgnored) {
   docasny_priecinok priecinok;
   priecinok.zapis("playlist.txt", kPlaylist);
   moznosti ako;
-  ako.ignoruj_sigint = true;
+  ako.ignorovane = {SIGINT};
   na_terminali program(priecinok.cesta(), ako);
   ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
@@ -555,6 +871,169 @@ TEST(Pauza, CtrlZRightAfterTheKeyLeavesTheTerminalRestored) {
     ASSERT_TRUE(WIFEXITED(stav)) << stav;
     EXPECT_EQ(WEXITSTATUS(stav), 0);
     EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+  }
+}
+
+// A script that runs the program and then shows the terminal's settings, as whatever comes after the program in
+// the same job finds them. It starts when the test opens its gate (a named pipe), so that a job started in the
+// background meets bash's line editor holding the terminal.
+void zapis_skript(const docasny_priecinok& priecinok) {
+  priecinok.zapis("playlist.txt", kPlaylist);
+  priecinok.zapis("hraj.sh", "read -r _ < brana\n\"$P\"\nstty -a\n");
+  ASSERT_EQ(mkfifo((priecinok.cesta() / "brana").c_str(), 0600), 0);
+}
+
+// At the prompt: a key ends the script's program, and the script's stty -a follows; what stty -a shows.
+std::optional<std::string> klaves_a_nastavenia(s_bashom& bash) {
+  // The prompt comes once the program has set the terminal for the key.
+  if (!bash.cakaj_na(kVyzva) || (bash.nastavenia().c_lflag & kRiadkovyRezim) != 0 || !bash.posli("q")) {
+    return std::nullopt;
+  }
+  auto nastavenia = bash.cakaj_na("koniec-0\n");
+  if (!nastavenia || !nastavenia->starts_with("\n")) return std::nullopt;
+  return nastavenia->substr(1);
+}
+
+// Started with & while bash's line editor holds the terminal in its raw mode, then brought back with fg: what
+// follows the program in its job finds the terminal as after a run in the foreground, with lines, echo and CR
+// read as a line end.
+TEST(Pauza, AJobBroughtBackFromTheBackgroundLeavesTheForegroundsSettings) {
+  docasny_priecinok priecinok;
+  ASSERT_NO_FATAL_FAILURE(zapis_skript(priecinok));
+  s_bashom bash(priecinok.cesta());
+  ASSERT_TRUE(bash.pripraveny());
+
+  ASSERT_TRUE(bash.prikaz("sh hraj.sh; printf 'koniec-%s\\n' $?"));
+  ASSERT_TRUE(otvor_branu(priecinok.cesta() / "brana"));
+  const auto na_popredi = klaves_a_nastavenia(bash);
+  ASSERT_TRUE(na_popredi) << "run in the foreground";
+  for (const char* nastavenie : {" icanon ", " echo ", " icrnl "}) {
+    EXPECT_NE(na_popredi->find(nastavenie), std::string::npos) << nastavenie << "\n" << *na_popredi;
+  }
+
+  ASSERT_TRUE(bash.prikaz("sh hraj.sh &") && bash.znacka() && bash.pri_vyzve());
+  ASSERT_TRUE(otvor_branu(priecinok.cesta() / "brana"));
+  ASSERT_TRUE(bash.cakaj_na("Stopped")) << "stops in the background, before the pause";
+  EXPECT_TRUE(bash.pri_vyzve()) << "the terminal is bash's";
+  ASSERT_TRUE(bash.prikaz("fg; printf 'koniec-%s\\n' $?"));
+  const auto po_fg = klaves_a_nastavenia(bash);
+  ASSERT_TRUE(po_fg) << "brought back with fg";
+  EXPECT_EQ(*po_fg, *na_popredi);
+}
+
+// In the background with a signal that would stop it ignored by the shell's trap, the program never changes the
+// terminal that bash and its foreground job use: it stops with the other one, or, when both are ignored, ends
+// without the pause. So too when its process group has no shell left to bring it back (started with & by a sh
+// that has ended, its input the terminal again): the kernel would not stop it, and it ends without the pause.
+TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheShellsTerminalAlone) {
+  const struct {
+    const char* pred;    // typed before the job
+    const char* spusti;  // starts the job, prints its pid and, unless it is left to the gate, runs sleep
+    bool zastavi;        // whether it stops (then fg and a key end it) or ends without the pause
+    const char* preco;
+  } pripady[] = {
+      {"trap '' TTOU", "\"$P\" & printf 'p%sd-%s\\n' i $!; sleep 100", true, "SIGTTOU ignored: SIGTTIN stops it"},
+      {"trap '' TTIN TTOU", "\"$P\" & printf 'p%sd-%s\\n' i $!; sleep 100", false, "both ignored: it ends"},
+      {"mkfifo brana", "sh -c '(read -r _ < brana; exec \"$P\" < /dev/tty) & printf \"p%sd-%s\\n\" i $!'", false,
+       "an orphaned process group: it ends"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    s_bashom bash(priecinok.cesta());
+    ASSERT_TRUE(bash.pripraveny());
+    // The settings that a foreground command of bash's runs with.
+    ASSERT_TRUE(bash.prikaz("sleep 100") && bash.na_popredi("sleep"));
+    const termios shellu = bash.nastavenia();
+    ASSERT_TRUE(bash.posli("\x03") && bash.znacka());
+
+    ASSERT_TRUE(bash.prikaz(pripad.pred) && bash.znacka());
+    ASSERT_TRUE(bash.prikaz(pripad.spusti) && bash.cakaj_na("\n"));  // the command line's echo
+    ASSERT_TRUE(bash.cakaj_na("pid-"));
+    const auto pid_text = bash.cakaj_na("\n");
+    ASSERT_TRUE(pid_text && !pid_text->empty() && std::isdigit(static_cast<unsigned char>(pid_text->front())))
+        << bash.prijate();
+    const pid_t pid = std::stoi(*pid_text);
+    const bool brana = std::string(pripad.pred) == "mkfifo brana";
+    if (brana) {
+      // The sh has ended; bash's line editor holds the terminal when the program starts.
+      ASSERT_TRUE(bash.znacka() && bash.pri_vyzve());
+      ASSERT_TRUE(otvor_branu(priecinok.cesta() / "brana"));
+    }
+
+    // Stopped or ended, within 10 s.
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    char stav = stav_procesu(pid);
+    while (stav != 'T' && stav != 'Z' && stav != 0 && std::chrono::steady_clock::now() < hranica) {
+      poll(nullptr, 0, 20);
+      stav = stav_procesu(pid);
+    }
+    ASSERT_TRUE(stav == 'T' || stav == 'Z' || stav == 0) << "neither stopped nor ended: " << stav;
+    EXPECT_EQ(stav == 'T', pripad.zastavi) << "state " << stav;
+    if (brana) {
+      EXPECT_TRUE(bash.pri_vyzve()) << "bash's line editor holds the terminal";
+    } else {
+      ASSERT_TRUE(bash.na_popredi("sleep")) << "sleep runs";
+      const termios teraz = bash.nastavenia();
+      EXPECT_EQ(teraz.c_lflag, shellu.c_lflag) << "the settings that bash's foreground job runs with";
+      EXPECT_EQ(teraz.c_iflag, shellu.c_iflag);
+      EXPECT_EQ(teraz.c_oflag, shellu.c_oflag);
+      ASSERT_TRUE(bash.posli("\x03"));
+    }
+    const auto vypis = bash.cakaj_na("dlzka skladby: 3:5\n");
+    ASSERT_TRUE(vypis) << "the listing";
+    ASSERT_TRUE(bash.znacka());
+    if (!pripad.zastavi) {
+      EXPECT_EQ(bash.prijate().find(kVyzva), std::string::npos) << "no prompt";
+      continue;
+    }
+    ASSERT_TRUE(bash.prikaz("fg; printf 'koniec-%s\\n' $?"));
+    ASSERT_TRUE(bash.cakaj_na(kVyzva));
+    ASSERT_TRUE(bash.pockaj_na_nastavenia(rezim_pauzy));
+    ASSERT_TRUE(bash.posli("q"));
+    EXPECT_TRUE(bash.cakaj_na("koniec-0\n"));
+  }
+}
+
+// The program stopped in its wait by a stop that its own handler did not make: fg brings the pause's settings
+// back, and one key, not echoed, ends the wait.
+TEST(Pauza, FgAfterAStopFromElsewhereBringsTheWaitBack) {
+  const struct {
+    bool ctrl_z_a_bg;
+    const char* preco;
+  } pripady[] = {
+      {true, "Ctrl-Z, then bg: it goes on in the background and SIGTTIN stops it at its read"},
+      {false, "SIGSTOP, which no handler sees"},
+  };
+  for (const auto& pripad : pripady) {
+    SCOPED_TRACE(pripad.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    s_bashom bash(priecinok.cesta());
+    ASSERT_TRUE(bash.pripraveny());
+    ASSERT_TRUE(bash.prikaz("\"$P\""));
+    ASSERT_TRUE(bash.cakaj_na(kVyzva));
+    ASSERT_TRUE(bash.pockaj_na_nastavenia(rezim_pauzy));
+
+    if (pripad.ctrl_z_a_bg) {
+      ASSERT_TRUE(bash.posli("\x1a") && bash.cakaj_na("Stopped"));
+      ASSERT_TRUE(bash.prikaz("bg") && bash.cakaj_na("Stopped"));
+      ASSERT_TRUE(bash.prikaz("jobs -l") && bash.cakaj_na("Stopped (tty input)")) << "stopped again at its read";
+    } else {
+      const pid_t pid = bash.program();
+      ASSERT_GT(pid, 0);
+      kill(pid, SIGSTOP);
+      ASSERT_TRUE(bash.cakaj_na("Stopped"));
+    }
+    ASSERT_TRUE(bash.pri_vyzve());
+    ASSERT_TRUE(bash.prikaz("fg") && bash.cakaj_na("\n"));
+    ASSERT_TRUE(bash.pockaj_na_nastavenia(rezim_pauzy)) << "the pause's settings are back";
+    // The program drops what is typed before it has ended, as the rest of a key: the next line waits for bash.
+    ASSERT_TRUE(bash.posli("q") && bash.pri_vyzve() && bash.prikaz("printf 'k%sniec-%s\\n' o $?"));
+    const auto po_klavese = bash.cakaj_na("koniec-0\n");
+    ASSERT_TRUE(po_klavese) << "one key ends the wait\n" << bash.prijate();
+    EXPECT_EQ(po_klavese->find('q'), std::string::npos) << "not echoed: " << *po_klavese;
   }
 }
 
