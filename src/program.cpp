@@ -9,7 +9,7 @@
 
 namespace nahodny_playlist {
 
-int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, std::ostream* konzola_utf8) {
+int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, const konzola& na_konzolu) {
   if (subor == nullptr) {
     out << "Subor sa nepodarilo otvorit!\n";
     return 1;
@@ -29,9 +29,14 @@ int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, st
     playlist zoznam(vstup, pocet);
     zoznam.nastav_trc();
     zoznam.vytvor_nahodne_poradie(zdroj);
-    if (konzola_utf8 != nullptr && zoznam.mena_su_utf8()) {
+    // The console's stream for the names, where there is a console: only then are the names looked at.
+    std::ostream* text = nullptr;
+    if (na_konzolu.utf8 != nullptr || na_konzolu.ansi != nullptr) {
+      text = zoznam.mena_su_utf8() ? na_konzolu.utf8 : na_konzolu.ansi;
+    }
+    if (text != nullptr) {
       out.flush();
-      zoznam.vypis_playlist(*konzola_utf8);
+      zoznam.vypis_playlist(*text);
     } else {
       zoznam.vypis_playlist(out);
     }
