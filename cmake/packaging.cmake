@@ -24,6 +24,30 @@ function(np_gzip vstup vystup)
     VERBATIM)
 endfunction()
 
+# The part of `text` from `od` to the end of the `odsekov`-th paragraph that starts at or after `po` (paragraphs
+# end at an empty line, the last one at the end of its line), with its last line end; empty if either is not there.
+function(np_cast_textu vysledok text od po odsekov)
+  set(${vysledok} "" PARENT_SCOPE)
+  string(FIND "${text}" "${od}" zaciatok)
+  if(zaciatok EQUAL -1)
+    return()
+  endif()
+  string(SUBSTRING "${text}" ${zaciatok} -1 text)
+  string(FIND "${text}" "${po}" koniec)
+  if(koniec EQUAL -1)
+    return()
+  endif()
+  foreach(k RANGE 1 ${odsekov})
+    string(SUBSTRING "${text}" ${koniec} -1 zvysok)
+    string(REGEX MATCH "^[^\n]*(\n[^\n]+)*\n" odsek "${zvysok}")
+    string(LENGTH "${odsek}" dlzka)
+    math(EXPR koniec "${koniec} + ${dlzka} + 1")
+  endforeach()
+  math(EXPR koniec "${koniec} - 1")
+  string(SUBSTRING "${text}" 0 ${koniec} text)
+  set(${vysledok} "${text}" PARENT_SCOPE)
+endfunction()
+
 if(WIN32)
   # A flat folder: the program, an example beside it, a note on how to run it, the licence, the notices of the
   # runtime code that the statically linked program carries and the changelog, every text with the line ends of
@@ -37,6 +61,30 @@ if(WIN32)
   string(REGEX REPLACE "#define __MINGW64_VERSION_[A-Z]+ " "" NP_MINGW_VERZIA "${NP_MINGW_CISLA}")
   string(REPLACE ";" "." NP_MINGW_VERZIA "${NP_MINGW_VERZIA}")
   string(REGEX MATCH "^[0-9]+" NP_GCC_VERZIA "${CMAKE_CXX_COMPILER_VERSION}")
+  # GCC's statement of its copyright and its Runtime Library Exception, in the words of the copyright file that
+  # Debian installs with the toolchain: the statement, less Debian's paragraph on where its systems keep the GPL,
+  # and the exception, whole.
+  find_file(NP_GCC_COPYRIGHT copyright PATHS /usr/share/doc/gcc-mingw-w64-base NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+            REQUIRED)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NP_GCC_COPYRIGHT})
+  file(READ ${NP_GCC_COPYRIGHT} NP_GCC_TEXT)
+  string(REGEX MATCH "It is based on the ([^ \n]+) package" NP_NAJDENE "${NP_GCC_TEXT}")
+  set(NP_GCC_ZAKLAD "${CMAKE_MATCH_1}")
+  # The statement: from "GCC is Copyright" to the end of the list of the libraries under the exception (the
+  # paragraph after the one that introduces it).
+  np_cast_textu(NP_GCC_VYHLASENIE "${NP_GCC_TEXT}" "GCC is Copyright" "runtime libraries are licensed" 2)
+  string(REGEX REPLACE "\nOn Debian GNU/Linux systems, [^\n]*(\n[^\n]+)*\n" "" NP_GCC_VYHLASENIE
+         "${NP_GCC_VYHLASENIE}")
+  np_cast_textu(NP_GCC_VYNIMKA "${NP_GCC_TEXT}" "GCC RUNTIME LIBRARY EXCEPTION"
+                "requirements of the license of GCC." 1)
+  if(NOT NP_GCC_ZAKLAD OR NOT NP_GCC_VYHLASENIE OR NOT NP_GCC_VYNIMKA OR NP_GCC_VYHLASENIE MATCHES "Debian")
+    message(FATAL_ERROR "${NP_GCC_COPYRIGHT}: GCC's statement or its Runtime Library Exception not found")
+  endif()
+  # configure_file gives the lines of the template CR LF, not those of a value put into one.
+  foreach(cast NP_GCC_VYHLASENIE NP_GCC_VYNIMKA)
+    string(REGEX REPLACE "\n$" "" ${cast} "${${cast}}")
+    string(REPLACE "\n" "\r\n" ${cast} "${${cast}}")
+  endforeach()
   configure_file(packaging/LICENSE-THIRD-PARTY.txt ${NP_BALENIE}/LICENSE-THIRD-PARTY.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(CHANGELOG.md ${NP_BALENIE}/CHANGELOG.txt NEWLINE_STYLE CRLF)
   file(READ ${NP_BALENIE}/playlist.txt NP_PRIKLAD)

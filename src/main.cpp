@@ -14,7 +14,8 @@ int main() {
   std::ifstream subor;
   const bool otvoreny = np::platform::otvor_subor(subor, np::kNazovSuboru);
   const np::zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX};
-  int status = np::spusti(otvoreny ? &subor : nullptr, std::cout, zdroj, np::platform::konzola_utf8());
+  const np::konzola konzola{np::platform::konzola_utf8(), np::platform::konzola_ansi()};
+  int status = np::spusti(otvoreny ? &subor : nullptr, std::cout, zdroj, konzola);
 
   if (!np::platform::dokonci_vystup()) {
     std::fputs("Zapis na standardny vystup zlyhal!\n", stderr);

@@ -17,7 +17,9 @@ bool otvor_subor(std::ifstream& subor, const char* nazov) {
 
 bool dokonci_vystup() {
   bool zapisane = true;
-  if (std::ostream* konzola = konzola_utf8(); konzola != nullptr) zapisane = konzola->flush().good();
+  for (std::ostream* konzola : {konzola_utf8(), konzola_ansi()}) {
+    if (konzola != nullptr) zapisane = konzola->flush().good() && zapisane;
+  }
   std::cout.flush();
   zapisane = std::fflush(stdout) == 0 && zapisane;
   return zapisane && std::ferror(stdout) == 0 && std::cout.good();

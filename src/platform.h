@@ -7,6 +7,8 @@
 #include <fstream>
 #include <ostream>
 
+#include "vystup_utf16.h"
+
 namespace nahodny_playlist::platform {
 
 // Opens `nazov` for reading as bytes; the reading rules themselves fold both line end conventions, so the
@@ -26,6 +28,18 @@ void odporuc_velke_stranky(void* zaciatok, std::size_t velkost);
 // whatever the console's code page. Null where the standard output is no console (a file, a pipe) and on every
 // other platform, whose terminals show the bytes as they are.
 std::ostream* konzola_utf8();
+
+// The same for text in the system's ANSI code page (GetACP: 1250 on a Slovak or Czech Windows), which is what
+// Notepad's "ANSI" and most Windows programs write. Null where konzola_utf8 is.
+std::ostream* konzola_ansi();
+
+#ifdef _WIN32
+// Text in the Windows code page `kodova_stranka`, as MultiByteToWideChar reads it: a single-byte page, a
+// double-byte one (932, 936, 949, 950) or UTF-8 (65001, the decoding of utf8.h). A byte that leads a double-byte
+// character waits for its second byte at the very end of the text; a lead byte that no valid second byte follows
+// (a character cut by the limit of a name's length), and any byte that is no character of the page, is left out.
+dekoder dekoder_ansi(unsigned int kodova_stranka);
+#endif
 
 // Writes out whatever the standard output still holds. Returns false when any of the output was lost
 // (a full disk, a closed standard output).

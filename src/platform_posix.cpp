@@ -171,6 +171,8 @@ void odporuc_velke_stranky(void* zaciatok, std::size_t velkost) {
 
 std::ostream* konzola_utf8() { return nullptr; }
 
+std::ostream* konzola_ansi() { return nullptr; }
+
 void pauza() {
   std::fflush(stdout);
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return;

@@ -9,7 +9,7 @@
 
 namespace nahodny_playlist {
 
-int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, std::ostream* konzola_utf8) {
+int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, const konzola& na_konzolu) {
   if (subor == nullptr) {
     out << "Subor sa nepodarilo otvorit!\n";
     return 1;
@@ -28,9 +28,14 @@ int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, st
   try {
     const playlist zoznam(vstup, pocet);
     poradie prehravanie = zoznam.vytvor_nahodne_poradie(zdroj);
-    if (konzola_utf8 != nullptr && zoznam.mena_su_utf8()) {
+    // The console's stream for the names, where there is a console: only then are the names looked at.
+    std::ostream* text = nullptr;
+    if (na_konzolu.utf8 != nullptr || na_konzolu.ansi != nullptr) {
+      text = zoznam.mena_su_utf8() ? na_konzolu.utf8 : na_konzolu.ansi;
+    }
+    if (text != nullptr) {
       out.flush();
-      zoznam.vypis_playlist(*konzola_utf8, prehravanie);
+      zoznam.vypis_playlist(*text, prehravanie);
     } else {
       zoznam.vypis_playlist(out, prehravanie);
     }

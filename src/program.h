@@ -13,6 +13,14 @@ namespace nahodny_playlist {
 // The name of the playlist file, looked up in the working directory.
 inline constexpr const char* kNazovSuboru = "playlist.txt";
 
+// Where the standard output is a console that shows text as characters: the stream for names that are all valid
+// UTF-8, and the stream for names that are not (which reads them in the system's ANSI code page). Null: the songs
+// go to the output as bytes.
+struct konzola {
+  std::ostream* utf8 = nullptr;
+  std::ostream* ansi = nullptr;
+};
+
 // Reads the playlist from `subor` (a UTF-8 byte order mark at its start is skipped) (null when the file could not be
 // opened), writes the count line and the songs in a random order drawn from `zdroj` to `out`, or one of these messages:
 //   "Subor sa nepodarilo otvorit!"       no file,
@@ -21,10 +29,10 @@ inline constexpr const char* kNazovSuboru = "playlist.txt";
 //   "Neplatny pocet pesniciek v subore!" the count line holds no count,
 //   "Nedostatok pamate!"                 the songs the file holds, or the order's one bit per song of the
 //                                        count, do not fit in memory (after the count line).
-// When `konzola_utf8` is given (a console that shows UTF-8 text as characters) and every name of the file is
-// valid UTF-8, the songs go there instead, after `out` has been flushed.
+// When `na_konzolu` gives a stream for the names of the file (a console that shows text as characters), the songs
+// go there instead, after `out` has been flushed.
 // Returns the exit status: 0 after a listing, 1 after a message. Nothing else is flushed.
-int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, std::ostream* konzola_utf8 = nullptr);
+int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, const konzola& na_konzolu = {});
 
 }  // namespace nahodny_playlist
 

@@ -8,7 +8,13 @@
 
 namespace nahodny_playlist {
 
-vystup_utf16::vystup_utf16(zapisovac zapis) : zapis_(std::move(zapis)) {}
+dekoder dekoder_utf8() {
+  return {[](std::string_view text) { return na_utf16(text); },
+          [](std::string_view text) { return dlzka_neuplneho_konca(text); }};
+}
+
+vystup_utf16::vystup_utf16(zapisovac zapis, dekoder kodovanie)
+    : zapis_(std::move(zapis)), kodovanie_(std::move(kodovanie)) {}
 
 vystup_utf16::int_type vystup_utf16::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
@@ -26,13 +32,21 @@ std::streamsize vystup_utf16::xsputn(const char* text, std::streamsize dlzka) {
   return dlzka - static_cast<std::streamsize>(koniec_riadku + 1 - predtym);
 }
 
-int vystup_utf16::sync() { return odovzdaj(cakajuce_.size() - dlzka_neuplneho_konca(cakajuce_)) ? 0 : -1; }
+int vystup_utf16::sync() { return odovzdaj(cakajuce_.size() - kodovanie_.dlzka_neuplneho_konca(cakajuce_)) ? 0 : -1; }
 
 bool vystup_utf16::odovzdaj(std::size_t kolko) {
+  static_assert(kNajviacZnakov >= 2, "a piece holds a surrogate pair");
   if (kolko == 0) return true;
-  const std::u16string text = na_utf16(std::string_view(cakajuce_).substr(0, kolko));
+  const std::u16string text = kodovanie_.na_utf16(std::string_view(cakajuce_).substr(0, kolko));
   cakajuce_.erase(0, kolko);
-  return text.empty() || zapis_(text);
+  for (std::size_t od = 0; od < text.size();) {
+    std::size_t po = std::min(text.size(), od + kNajviacZnakov);
+    // A high surrogate stays with the low one that follows it.
+    if (po < text.size() && text[po - 1] >= 0xD800 && text[po - 1] <= 0xDBFF) --po;
+    if (!zapis_(std::u16string_view(text).substr(od, po - od))) return false;
+    od = po;
+  }
+  return true;
 }
 
 }  // namespace nahodny_playlist

@@ -110,18 +110,18 @@ TEST(Spusti, ListsEverySongInTheOrderDrawnAcrossTheListingsBatches) {
   EXPECT_TRUE(out.str() == ocakavane) << "the listing differs from the songs in the order drawn";
 }
 
-TEST(Spusti, ListsOnAUtf8ConsoleOnlyWhenEveryNameIsUtf8) {
+TEST(Spusti, ListsOnTheUtf8ConsoleOnlyWhenEveryNameIsUtf8AndOnTheAnsiConsoleOtherwise) {
   const std::string k34 = std::string(33, 'x') + "\xC4";  // a name cut in the middle of a letter
   struct pripad {
     std::string obsah;
-    bool na_konzolu;
+    bool utf8;
     const char* preco;
   };
   const pripad pripady[] = {
       {"2\n\xC4\x8Cierne o\xC4\x8Di\nA\n1\nB\nC\n2\n", true, "UTF-8 names"},
       {"1\nA\nB\n1\n", true, "ASCII names are UTF-8 too"},
       {"1\n" + k34 + "\x8C\nB\n1\n", true, "a letter cut by the limit of the name"},
-      {"2\n\xC4\x8Cierne\nA\n1\n\xC8ierne o\xE8i\nC\n2\n", false, "one cp1250 name keeps the whole file as bytes"},
+      {"2\n\xC4\x8Cierne\nA\n1\n\xC8ierne o\xE8i\nC\n2\n", false, "one cp1250 name decides for the whole file"},
       {"1\nA\n\xC8\n1\n", false, "a cp1250 title alone"},
       {"1\n" + std::string(33, 'x') + "\xE1\nB\n1\n", false,
        "a cp1250 name of exactly 34 bytes ending in a letter that is also a UTF-8 lead byte was not cut"},
@@ -133,15 +133,17 @@ TEST(Spusti, ListsOnAUtf8ConsoleOnlyWhenEveryNameIsUtf8) {
     SCOPED_TRACE(p.preco);
     std::istringstream subor(p.obsah);
     std::ostringstream out;
-    std::ostringstream konzola;
-    EXPECT_EQ(spusti(&subor, out, skript({0, 1}), &konzola), 0);
+    std::ostringstream utf8;
+    std::ostringstream ansi;
+    EXPECT_EQ(spusti(&subor, out, skript({0, 1}), {&utf8, &ansi}), 0);
     std::istringstream znova(p.obsah);
     std::ostringstream len_bajty;
-    EXPECT_EQ(spusti(&znova, len_bajty, skript({0, 1}), nullptr), 0);
-    // The same bytes either way: the count line first, then the songs, to the console or to the output.
-    EXPECT_EQ(out.str() + konzola.str(), len_bajty.str());
-    EXPECT_EQ(konzola.str().empty(), !p.na_konzolu);
-    EXPECT_EQ(out.str().find("Nahodny playlist") == std::string::npos, p.na_konzolu);
+    EXPECT_EQ(spusti(&znova, len_bajty, skript({0, 1})), 0);
+    // The same bytes either way: the count line first, then the songs, on one of the console's streams.
+    EXPECT_EQ(out.str() + utf8.str() + ansi.str(), len_bajty.str());
+    EXPECT_EQ(utf8.str().empty(), !p.utf8);
+    EXPECT_EQ(ansi.str().empty(), p.utf8);
+    EXPECT_EQ(out.str().find("Nahodny playlist"), std::string::npos);
   }
 }
 

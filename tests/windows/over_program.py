@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The Windows program as Windows reads it: the hardening flags of its PE header, its version information and
-its manifest, read back from the .exe with pefile (Debian's python3-pefile):
+"""The Windows program as Windows reads it: the hardening flags and the oldest Windows of its PE header, its
+version information and its manifest, read back from the .exe with pefile (Debian's python3-pefile):
 
     over_program.py PROGRAM VERSION DESCRIPTION LICENSE
 
-PROGRAM is the .exe, a zip that holds nahodny_playlist.exe, or a folder that holds one such zip. VERSION and
-DESCRIPTION are the project's; LICENSE is the licence file whose copyright line the program must carry.
+PROGRAM is the .exe, a zip that holds nahodny_playlist.exe, or a folder that holds one such zip. VERSION is the
+project's and DESCRIPTION the program's for Windows (its FileDescription); LICENSE is the licence file whose
+copyright line the program must carry.
 """
 import re
 import sys
@@ -37,6 +38,10 @@ ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 KOMPATIBILITA = "{urn:schemas-microsoft-com:compatibility.v1}"
 
+# Slovak (Slovakia) in Unicode (code page 1200): the version information's one language.
+SLOVENCINA = 0x041B
+UNICODE = 0x04B0
+
 
 def nacitaj_program(cesta: str) -> pefile.PE:
     """The program from an .exe, from a zip, or from the one zip in a folder."""
@@ -47,8 +52,8 @@ def nacitaj_program(cesta: str) -> pefile.PE:
     return pefile.PE(cesta)
 
 
-def najdi_zdroj(pe: pefile.PE, typ: int) -> list:
-    """Every resource of one type, as (name, bytes)."""
+def najdi_zdroj(pe: pefile.PE, typ: int, s_jazykom: bool = False) -> list:
+    """Every resource of one type, as (name, bytes), or with `s_jazykom` (name, language, bytes)."""
     if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
         return []
     najdene = []
@@ -58,7 +63,8 @@ def najdi_zdroj(pe: pefile.PE, typ: int) -> list:
         for meno in druh.directory.entries:
             for jazyk in meno.directory.entries:
                 data = jazyk.data.struct
-                najdene.append((meno.id, pe.get_data(data.OffsetToData, data.Size)))
+                obsah = pe.get_data(data.OffsetToData, data.Size)
+                najdene.append((meno.id, jazyk.id, obsah) if s_jazykom else (meno.id, obsah))
     return najdene
 
 
@@ -86,8 +92,19 @@ class ProgramPreWindows(unittest.TestCase):
         # Code built with the stack protector brings its failure handler along, linked statically.
         self.assertNotEqual(self.pe.__data__.find(b"*** stack smashing detected ***"), -1, "no stack protector")
 
-    def test_version_information_is_the_projects(self):
-        self.assertEqual(len(najdi_zdroj(self.pe, pefile.RESOURCE_TYPE["RT_VERSION"])), 1, "not one version resource")
+    def test_runs_on_windows_7_and_later_as_the_manifest_says(self):
+        # The subsystem and OS versions of the header: 6.1 is Windows 7. An older Windows then refuses the program
+        # ("not a valid Win32 application") instead of failing on an entry point that only Vista and later have.
+        hlavicka = self.pe.OPTIONAL_HEADER
+        self.assertEqual(hlavicka.Subsystem, pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_CUI"], "not a console program")
+        self.assertEqual((hlavicka.MajorSubsystemVersion, hlavicka.MinorSubsystemVersion), (6, 1), "subsystem version")
+        self.assertEqual((hlavicka.MajorOperatingSystemVersion, hlavicka.MinorOperatingSystemVersion), (6, 1),
+                         "operating system version")
+
+    def test_version_information_is_the_projects_in_slovak(self):
+        zdroje = najdi_zdroj(self.pe, pefile.RESOURCE_TYPE["RT_VERSION"], s_jazykom=True)
+        self.assertEqual([(meno, jazyk) for meno, jazyk, _ in zdroje], [(1, SLOVENCINA)],
+                         "not one version resource, in Slovak")
         pevne = self.pe.VS_FIXEDFILEINFO[0]
         major, minor, patch = self.cisla
         for pole in ("FileVersion", "ProductVersion"):
@@ -106,11 +123,12 @@ class ProgramPreWindows(unittest.TestCase):
                     }
             elif info.Key == b"VarFileInfo":
                 preklady = [v.entry[b"Translation"] for v in info.Var]
-        # U.S. English in Unicode, and the translation that says so.
-        self.assertEqual(list(tabulky), ["040904b0"])
-        self.assertEqual(preklady, ["0x0409 0x04b0"])
+        # Slovak in Unicode, and the translation that says so.
+        blok = "%04x%04x" % (SLOVENCINA, UNICODE)
+        self.assertEqual(list(tabulky), [blok])
+        self.assertEqual(preklady, ["0x%04x 0x%04x" % (SLOVENCINA, UNICODE)])
         self.assertEqual(
-            tabulky["040904b0"],
+            tabulky[blok],
             {
                 "CompanyName": re.sub(r"^Copyright \(c\) [0-9, -]* ", "", self.copyright),
                 "FileDescription": POPIS,
