@@ -61,15 +61,14 @@ if(WIN32)
   string(REGEX REPLACE "#define __MINGW64_VERSION_[A-Z]+ " "" NP_MINGW_VERZIA "${NP_MINGW_CISLA}")
   string(REPLACE ";" "." NP_MINGW_VERZIA "${NP_MINGW_VERZIA}")
   string(REGEX MATCH "^[0-9]+" NP_GCC_VERZIA "${CMAKE_CXX_COMPILER_VERSION}")
-  # GCC's statement of its copyright and its Runtime Library Exception, in the words of the copyright file that
-  # Debian installs with the toolchain: the statement, less Debian's paragraph on where its systems keep the GPL,
-  # and the exception, whole.
-  find_file(NP_GCC_COPYRIGHT copyright PATHS /usr/share/doc/gcc-mingw-w64-base NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
-            REQUIRED)
+  # GCC's statement of its copyright and its Runtime Library Exception, in the words of Debian's copyright file of
+  # the GCC that the cross compiler is built from (its major version is the compiler's; the cross compiler's own
+  # base package repeats an older GCC's file): the statement, less Debian's paragraph on where its systems keep
+  # the GPL, and the exception, whole.
+  find_file(NP_GCC_COPYRIGHT copyright PATHS /usr/share/doc/gcc-${NP_GCC_VERZIA}-base NO_DEFAULT_PATH
+            NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NP_GCC_COPYRIGHT})
   file(READ ${NP_GCC_COPYRIGHT} NP_GCC_TEXT)
-  string(REGEX MATCH "It is based on the ([^ \n]+) package" NP_NAJDENE "${NP_GCC_TEXT}")
-  set(NP_GCC_ZAKLAD "${CMAKE_MATCH_1}")
   # The statement: from "GCC is Copyright" to the end of the list of the libraries under the exception (the
   # paragraph after the one that introduces it).
   np_cast_textu(NP_GCC_VYHLASENIE "${NP_GCC_TEXT}" "GCC is Copyright" "runtime libraries are licensed" 2)
@@ -77,7 +76,7 @@ if(WIN32)
          "${NP_GCC_VYHLASENIE}")
   np_cast_textu(NP_GCC_VYNIMKA "${NP_GCC_TEXT}" "GCC RUNTIME LIBRARY EXCEPTION"
                 "requirements of the license of GCC." 1)
-  if(NOT NP_GCC_ZAKLAD OR NOT NP_GCC_VYHLASENIE OR NOT NP_GCC_VYNIMKA OR NP_GCC_VYHLASENIE MATCHES "Debian")
+  if(NOT NP_GCC_VYHLASENIE OR NOT NP_GCC_VYNIMKA OR NP_GCC_VYHLASENIE MATCHES "Debian")
     message(FATAL_ERROR "${NP_GCC_COPYRIGHT}: GCC's statement or its Runtime Library Exception not found")
   endif()
   # configure_file gives the lines of the template CR LF, not those of a value put into one.
