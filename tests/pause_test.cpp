@@ -584,10 +584,12 @@ TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
 TEST(Pauza, TerminationSignalsRestoreTheTerminalAndEndTheProgramBySignal) {
   const struct {
     int signal;
+    bool a_sigcont;
     const char* preco;
   } pripady[] = {
-      {SIGTERM, "kill's default signal"},
-      {SIGHUP, "the terminal's window closed"},
+      {SIGTERM, false, "kill's default signal"},
+      {SIGHUP, false, "the terminal's window closed"},
+      {SIGTERM, true, "SIGTERM, then SIGCONT while it ends (kill, then fg): the terminal stays restored"},
   };
   for (const auto& pripad : pripady) {
     SCOPED_TRACE(pripad.preco);
@@ -597,6 +599,10 @@ TEST(Pauza, TerminationSignalsRestoreTheTerminalAndEndTheProgramBySignal) {
     ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
     program.posli_signal(pripad.signal);
+    if (pripad.a_sigcont) {
+      usleep(20000);
+      program.posli_signal(SIGCONT);
+    }
     const int stav = program.pockaj(10);
     ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
     EXPECT_EQ(WTERMSIG(stav), pripad.signal);
