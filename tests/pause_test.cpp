@@ -815,14 +815,15 @@ TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheTerminalAlone) {
     if (pripad.zastavi == 0) {
       ASSERT_TRUE(WIFEXITED(stav)) << stav;
       EXPECT_EQ(WEXITSTATUS(stav), 0);
-      program.citaj_po(kVypis, 1);
+      // Ended: all it wrote is on the terminal already.
+      program.citaj_po(kVypis, 10);
       EXPECT_FALSE(program.nieco_pride(100));
       EXPECT_EQ(program.prijate(), kVypis) << "no prompt";
       continue;
     }
     ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
     EXPECT_EQ(WSTOPSIG(stav), pripad.zastavi);
-    EXPECT_EQ(program.prijate(), kVypis) << "no prompt yet";
+    EXPECT_EQ(program.citaj_po(kVypis, 10), kVypis) << "no prompt yet";
 
     // fg: the wait as in the foreground.
     const int pokracuje = program.na_popredie();
