@@ -51,6 +51,9 @@ extern "C" void pri_signale(int signal) {
   sigset_t odblokuj;
   sigemptyset(&odblokuj);
   sigaddset(&odblokuj, signal);
+  // SIGCONT is held while a signal ends the program, so that the terminal stays restored; after a stop it must
+  // come in before raise returns.
+  if (signal == SIGTSTP) sigaddset(&odblokuj, SIGCONT);
   sigprocmask(SIG_UNBLOCK, &odblokuj, nullptr);
   raise(signal);
   // Only a stop comes back here. When the program was stopped, the SIGCONT handler has already done what
@@ -88,6 +91,7 @@ void nastav_signaly() {
   akcia.sa_handler = pri_signale;
   sigemptyset(&akcia.sa_mask);
   sigaddset(&akcia.sa_mask, SIGTTOU);
+  sigaddset(&akcia.sa_mask, SIGCONT);
   for (std::size_t k = 0; k < kPocetSignalov; ++k) {
     sigaction(kSignaly[k], nullptr, &povodne_akcie[k]);
     if (povodne_akcie[k].sa_handler != SIG_IGN) sigaction(kSignaly[k], &akcia, nullptr);

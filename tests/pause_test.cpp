@@ -584,10 +584,12 @@ TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
 TEST(Pauza, TerminationSignalsRestoreTheTerminalAndEndTheProgramBySignal) {
   const struct {
     int signal;
+    bool a_sigcont;
     const char* preco;
   } pripady[] = {
-      {SIGTERM, "kill's default signal"},
-      {SIGHUP, "the terminal's window closed"},
+      {SIGTERM, false, "kill's default signal"},
+      {SIGHUP, false, "the terminal's window closed"},
+      {SIGTERM, true, "SIGTERM, then SIGCONT while it ends (kill, then fg): the terminal stays restored"},
   };
   for (const auto& pripad : pripady) {
     SCOPED_TRACE(pripad.preco);
@@ -597,6 +599,10 @@ TEST(Pauza, TerminationSignalsRestoreTheTerminalAndEndTheProgramBySignal) {
     ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
     program.posli_signal(pripad.signal);
+    if (pripad.a_sigcont) {
+      usleep(20000);
+      program.posli_signal(SIGCONT);
+    }
     const int stav = program.pockaj(10);
     ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
     EXPECT_EQ(WTERMSIG(stav), pripad.signal);
@@ -809,14 +815,15 @@ TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheTerminalAlone) {
     if (pripad.zastavi == 0) {
       ASSERT_TRUE(WIFEXITED(stav)) << stav;
       EXPECT_EQ(WEXITSTATUS(stav), 0);
-      program.citaj_po(kVypis, 1);
+      // Ended: all it wrote is on the terminal already.
+      program.citaj_po(kVypis, 10);
       EXPECT_FALSE(program.nieco_pride(100));
       EXPECT_EQ(program.prijate(), kVypis) << "no prompt";
       continue;
     }
     ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
     EXPECT_EQ(WSTOPSIG(stav), pripad.zastavi);
-    EXPECT_EQ(program.prijate(), kVypis) << "no prompt yet";
+    EXPECT_EQ(program.citaj_po(kVypis, 10), kVypis) << "no prompt yet";
 
     // fg: the wait as in the foreground.
     const int pokracuje = program.na_popredie();
