@@ -35,8 +35,8 @@ void track::nastav_data(meno interpret, meno pesnicka, std::int32_t dlzka) {
   meno_interpreta = interpret.text.empty() ? pesnicka.text.data() : interpret.text.data();
   if (meno_interpreta == nullptr) meno_interpreta = "";
   dlzka_skladby = dlzka;
-  dlzka_interpreta = static_cast<std::uint8_t>(interpret.text.size() | (interpret.orezane ? kOrezane : 0U));
-  dlzka_pesnicky = static_cast<std::uint8_t>(pesnicka.text.size() | (pesnicka.orezane ? kOrezane : 0U));
+  dlzka_interpreta = static_cast<std::uint16_t>(interpret.text.size() | (interpret.orezane ? kOrezane : 0U));
+  dlzka_pesnicky = static_cast<std::uint16_t>(pesnicka.text.size() | (pesnicka.orezane ? kOrezane : 0U));
 }
 
 char* track::zapis_udaje(char* ciel) const {

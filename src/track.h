@@ -59,13 +59,15 @@ class track {
 
  private:
   // The top bit of a name's stored length: the reader cut that name.
-  static constexpr std::uint8_t kOrezane = 0x80;
-  static std::size_t bez_znacky(std::uint8_t ulozena) { return ulozena & 0x7FU; }
+  static constexpr std::uint16_t kOrezane = 0x8000;
+  static std::size_t bez_znacky(std::uint16_t ulozena) { return ulozena & 0x7FFFU; }
 
   const char* meno_interpreta = "";  // the performer's name; the song's title follows it
   std::int32_t dlzka_skladby = 0;
-  std::uint8_t dlzka_interpreta = 0;
-  std::uint8_t dlzka_pesnicky = 0;
+  // 16 bits each, though a name has at most kMaxDlzkaMena bytes: with a byte's bound the compiler copies a name
+  // with an inline `rep movs`, which costs more than the C library's memcpy on the listing's path.
+  std::uint16_t dlzka_interpreta = 0;
+  std::uint16_t dlzka_pesnicky = 0;
 };
 
 }  // namespace nahodny_playlist
