@@ -15,28 +15,6 @@ namespace nahodny_playlist::fuzz {
 
 namespace {
 
-// A stream that hands out at most `kolko` bytes per read, so that the reader's block is refilled at every
-// place of the file, not only where a whole block ends.
-class po_kusoch : public std::streambuf {
- public:
-  po_kusoch(std::string_view obsah, std::size_t kolko) : obsah_(obsah), kolko_(kolko) {}
-
- protected:
-  std::streamsize xsgetn(char* ciel, std::streamsize n) override {
-    const std::size_t dane = std::min({static_cast<std::size_t>(n), kolko_, obsah_.size()});
-    obsah_.copy(ciel, dane);
-    obsah_.remove_prefix(dane);
-    return static_cast<std::streamsize>(dane);
-  }
-  int_type underflow() override {
-    return obsah_.empty() ? traits_type::eof() : traits_type::to_int_type(obsah_.front());
-  }
-
- private:
-  std::string_view obsah_;
-  std::size_t kolko_;
-};
-
 // A fixed generator with a small range, so that counts above 256 take the combined draws too.
 zdroj_nahody maly_zdroj() {
   auto stav = std::make_shared<std::uint32_t>(12345);

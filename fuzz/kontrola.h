@@ -3,11 +3,36 @@
 #ifndef NAHODNY_PLAYLIST_FUZZ_KONTROLA_H_
 #define NAHODNY_PLAYLIST_FUZZ_KONTROLA_H_
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
 namespace nahodny_playlist::fuzz {
+
+// A stream buffer over `obsah` that hands out at most `kolko` bytes per read, so that the reader's block is
+// refilled at every place of a file, not only where a whole block ends.
+class po_kusoch : public std::streambuf {
+ public:
+  po_kusoch(std::string_view obsah, std::size_t kolko) : obsah_(obsah), kolko_(kolko) {}
+
+ protected:
+  std::streamsize xsgetn(char* ciel, std::streamsize n) override {
+    const std::size_t dane = std::min({static_cast<std::size_t>(n), kolko_, obsah_.size()});
+    obsah_.copy(ciel, dane);
+    obsah_.remove_prefix(dane);
+    return static_cast<std::streamsize>(dane);
+  }
+  int_type underflow() override {
+    return obsah_.empty() ? traits_type::eof() : traits_type::to_int_type(obsah_.front());
+  }
+
+ private:
+  std::string_view obsah_;
+  std::size_t kolko_;
+};
 
 // Files whose count is larger than this are left alone: a large count only takes time to list.
 inline constexpr std::int32_t kMaxPocet = 2000;

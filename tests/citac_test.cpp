@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kontrola.h"
 #include "playlist.h"
 
 namespace nahodny_playlist {
@@ -30,24 +31,6 @@ void PrintTo(const skladba& s, std::ostream* os) {
   *os << '{' << testing::PrintToString(s.interpret) << ", " << testing::PrintToString(s.pesnicka) << ", " << s.dlzka
       << '}';
 }
-
-// A stream that hands out at most `kolko` bytes per read.
-class po_kusoch : public std::streambuf {
- public:
-  po_kusoch(std::string_view obsah, std::size_t kolko) : obsah_(obsah), kolko_(kolko) {}
-
- protected:
-  std::streamsize xsgetn(char* ciel, std::streamsize n) override {
-    const std::size_t dane = std::min({static_cast<std::size_t>(n), kolko_, obsah_.size()});
-    obsah_.copy(ciel, dane);
-    obsah_.remove_prefix(dane);
-    return static_cast<std::streamsize>(dane);
-  }
-
- private:
-  std::string_view obsah_;
-  std::size_t kolko_;
-};
 
 // How a test hands the file to the reader.
 struct sposob {
@@ -76,7 +59,7 @@ std::string popis(const sposob& s) {
 // Reads a whole playlist file the way the program does.
 std::vector<skladba> nacitaj(const std::string& obsah, const sposob& s = {}) {
   std::istringstream cely(obsah);
-  po_kusoch kusy(obsah, s.kus);
+  fuzz::po_kusoch kusy(obsah, s.kus);
   std::istream po_kusoch_subor(&kusy);
   citac vstup(s.kus == 0 ? static_cast<std::istream&>(cely) : po_kusoch_subor, s.velkost_bloku);
   std::int32_t pocet = 0;
