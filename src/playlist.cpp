@@ -64,10 +64,9 @@ bool playlist::mena_su_utf8() const {
 
 bool playlist::vypis_playlist(std::ostream& out, poradie& prehravanie) const {
   // The records are put together in a batch and written a batch at a time, not a record at a time.
-  constexpr std::size_t kDavka = std::size_t{1} << 16;
-  const std::unique_ptr<char[]> davka(new char[kDavka]);  // NOLINT(cppcoreguidelines-owning-memory)
+  const std::unique_ptr<char[]> davka(new char[kVelkostDavky]);  // NOLINT(cppcoreguidelines-owning-memory)
   char* p = davka.get();
-  char* const koniec = p + kDavka;
+  char* const koniec = p + kVelkostDavky;
 
   out << "\nNahodny playlist\n";
   if (!out) return false;

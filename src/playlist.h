@@ -31,6 +31,9 @@ track citaj_skladbu(citac& subor, pamat_mien& mena);
 // The songs of a playlist file, read whole when it is made and unchanged after that.
 class playlist {
  public:
+  // The bytes of songs that the listing puts together before it writes them.
+  static constexpr std::size_t kVelkostDavky = std::size_t{1} << 16;
+
   // Reads `pocet_skladieb` songs (>= 0) from `subor`, positioned just after the count line, in file order, as
   // far as the file holds them: once the file has ended or a read has failed, the songs left are empty and
   // take no memory. Throws std::bad_alloc when the songs the file holds do not fit in memory.

@@ -22,8 +22,14 @@ int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, co
       return 1;
     }
     std::int32_t pocet = 0;
-    if (!citaj_pocet(vstup, pocet)) {
-      out << (vstup.chyba_citania() ? kNeprecitany : "Neplatny pocet pesniciek v subore!\n");
+    const bool pocet_precitany = citaj_pocet(vstup, pocet);
+    // A count that a failed read cut short is no count.
+    if (vstup.chyba_citania()) {
+      out << kNeprecitany;
+      return 1;
+    }
+    if (!pocet_precitany) {
+      out << "Neplatny pocet pesniciek v subore!\n";
       return 1;
     }
     out << "pocet pesniciek v playliste je :" << pocet << '\n';
