@@ -20,7 +20,7 @@ int spusti_program(const np::konzola& konzola) {
   const np::platform::otvorenie otvorenie = subor.otvor(np::kNazovSuboru);
   if (otvorenie == np::platform::otvorenie::nedostatok_pamate) throw std::bad_alloc();
   std::istream vstup(&subor);
-  const np::zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX, np::platform::kPeriodaRand};
+  const np::zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX, {np::platform::kPeriodaRand}};
   return np::spusti(otvorenie == np::platform::otvorenie::otvoreny ? &vstup : nullptr, std::cout, zdroj, konzola);
 }
 

@@ -44,7 +44,7 @@ class subor : public std::streambuf {
  private:
   // Reads at most `kolko` bytes (> 0) into `ciel`: returns how many, 0 at the end of the file. Throws
   // std::ios_base::failure when the system fails the read.
-  std::size_t citaj(char* ciel, std::size_t kolko);
+  std::size_t citaj(char* ciel, std::size_t kolko) const;
   void zatvor();
 
   std::intptr_t popisovac_ = -1;  // the system's handle of the open file (a descriptor, a HANDLE), -1: none

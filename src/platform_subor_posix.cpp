@@ -32,7 +32,7 @@ otvorenie subor::otvor(const char* nazov) {
   return otvorenie::otvoreny;
 }
 
-std::size_t subor::citaj(char* ciel, std::size_t kolko) {
+std::size_t subor::citaj(char* ciel, std::size_t kolko) const {
   for (;;) {
     const ssize_t precitane = ::read(static_cast<int>(popisovac_), ciel, kolko);
     if (precitane >= 0) return static_cast<std::size_t>(precitane);

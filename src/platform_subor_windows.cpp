@@ -29,7 +29,7 @@ otvorenie subor::otvor(const char* nazov) {
   return otvorenie::otvoreny;
 }
 
-std::size_t subor::citaj(char* ciel, std::size_t kolko) {
+std::size_t subor::citaj(char* ciel, std::size_t kolko) const {
   DWORD precitane = 0;
   const auto naraz = static_cast<DWORD>(std::min<std::size_t>(kolko, DWORD{1} << 30));
   if (ReadFile(handle(popisovac_), ciel, naraz, &precitane, nullptr) == 0) {

@@ -12,7 +12,7 @@
 
 namespace nahodny_playlist {
 
-zdroj_nahody::zdroj_nahody(std::function<int()> dalsie, int max, std::uint64_t perioda)
+zdroj_nahody::zdroj_nahody(std::function<int()> dalsie, int max, perioda_zdroja perioda)
     : dalsie_(std::move(dalsie)), max_(max), perioda_(perioda) {
   if (!dalsie_) throw std::invalid_argument("zdroj_nahody: no generator");
   if (max_ < 1) throw std::invalid_argument("zdroj_nahody: the largest value must be at least 1");

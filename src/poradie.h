@@ -12,21 +12,26 @@ namespace nahodny_playlist {
 // A source of pseudo-random numbers: every call of `dalsie` returns a value from 0 to `max`. The program
 // passes a callable over std::rand and RAND_MAX, never seeded, so a file gives the same order on every run with
 // the same C library (the Linux and the Windows builds give different orders).
+// A number of calls of a source after which its values always repeat (the period of its generator's state, or a
+// multiple of it); 0: not known.
+struct perioda_zdroja {
+  std::uint64_t volania = 0;
+};
+
 class zdroj_nahody {
  public:
-  // `perioda`: a number of calls after which the values always repeat (the period of the generator's state, or
-  // a multiple of it), or 0 where it is not known. Throws std::invalid_argument when `dalsie` is empty or `max`
+  // `perioda`: when the values repeat, if that is known. Throws std::invalid_argument when `dalsie` is empty or `max`
   // is below 1: a source of a single value could never complete an order of two songs.
-  zdroj_nahody(std::function<int()> dalsie, int max, std::uint64_t perioda = 0);
+  zdroj_nahody(std::function<int()> dalsie, int max, perioda_zdroja perioda = {});
 
   [[nodiscard]] int dalsie() const { return dalsie_(); }
   [[nodiscard]] int max() const { return max_; }
-  [[nodiscard]] std::uint64_t perioda() const { return perioda_; }
+  [[nodiscard]] std::uint64_t perioda() const { return perioda_.volania; }
 
  private:
   std::function<int()> dalsie_;
   int max_;
-  std::uint64_t perioda_;
+  perioda_zdroja perioda_;
 };
 
 // One draw of an index from 0 to `pocet` - 1 (`pocet` > 0). When `pocet` is at most `zdroj.max()` + 1 this is

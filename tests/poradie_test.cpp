@@ -239,7 +239,7 @@ TEST(NahodnePoradie, CompletesWhereDrawsCannotReachEveryIndexAndKeepsEveryOrderT
     for (std::int32_t pocet = 1; pocet <= 300; ++pocet) {
       SCOPED_TRACE("count " + std::to_string(pocet));
       male_lcg generator{p.bity, p.vystup};
-      const std::vector<std::int32_t> indexy = poradie_pre(pocet, {std::ref(generator), max, perioda});
+      const std::vector<std::int32_t> indexy = poradie_pre(pocet, {std::ref(generator), max, {perioda}});
       male_lcg len_tahy{p.bity, p.vystup};
       const auto ocakavane = poradie_len_tahmi(pocet, {std::ref(len_tahy), max}, 16 * perioda);
       if (ocakavane) {
