@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <streambuf>
 
@@ -31,8 +32,16 @@ bool citac::priprav(std::size_t kolko) {
   koniec_ -= poloha_;
   poloha_ = 0;
   while (koniec_ < kolko) {
-    const std::streamsize prijate =
-        vstup_.rdbuf()->sgetn(blok_.get() + koniec_, static_cast<std::streamsize>(velkost_bloku_ - koniec_));
+    std::streamsize prijate = 0;
+    try {
+      prijate = vstup_.rdbuf()->sgetn(blok_.get() + koniec_, static_cast<std::streamsize>(velkost_bloku_ - koniec_));
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (...) {
+      // The stream could not read the file (a file stream throws then): the input ends here, as a failure.
+      chyba_citania_ = true;
+      skoncil_ = true;
+    }
     if (prijate <= 0) {
       // The stream has given all it has; it is not asked again.
       vycerpany_ = true;

@@ -62,6 +62,10 @@ class citac {
   // Whether a read has failed or met the end of the input, so that every later read takes nothing.
   [[nodiscard]] bool skoncil() const { return skoncil_; }
 
+  // Whether the stream failed to give bytes it was asked for (its sgetn threw anything but std::bad_alloc: a
+  // file that the system could not read). The input ended there, so the reads after it took nothing.
+  [[nodiscard]] bool chyba_citania() const { return chyba_citania_; }
+
  private:
   static constexpr int kKoniec = -1;
 
@@ -82,6 +86,7 @@ class citac {
   std::size_t koniec_ = 0;  // one past the last byte read into blok_
   bool skoncil_ = false;
   bool vycerpany_ = false;  // the stream has no more bytes to give
+  bool chyba_citania_ = false;
 };
 
 }  // namespace nahodny_playlist

@@ -3,23 +3,46 @@
 // a key.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <istream>
+#include <new>
 
 #include "platform.h"
 #include "program.h"
 
-int main() {
-  namespace np = nahodny_playlist;
-  std::ifstream subor;
-  const bool otvoreny = np::platform::otvor_subor(subor, np::kNazovSuboru);
-  const np::zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX};
-  const np::konzola konzola{np::platform::konzola_utf8(), np::platform::konzola_ansi()};
-  int status = np::spusti(otvoreny ? &subor : nullptr, std::cout, zdroj, konzola);
+namespace {
 
-  if (!np::platform::dokonci_vystup()) {
+namespace np = nahodny_playlist;
+
+// The run short of the pause: opens the file, reads it and lists it. Returns the exit status.
+int spusti_program(const np::konzola& konzola) {
+  np::platform::subor subor;
+  const np::platform::otvorenie otvorenie = subor.otvor(np::kNazovSuboru);
+  if (otvorenie == np::platform::otvorenie::nedostatok_pamate) throw std::bad_alloc();
+  std::istream vstup(&subor);
+  const np::zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX, {np::platform::kPeriodaRand}};
+  return np::spusti(otvorenie == np::platform::otvorenie::otvoreny ? &vstup : nullptr, std::cout, zdroj, konzola);
+}
+
+}  // namespace
+
+// Every way out of the run ends here with a status, and every failure with a message: no exception leaves main.
+int main() {
+  np::konzola konzola;
+  int status = 1;
+  try {
+    konzola.utf8 = np::platform::konzola_utf8();
+    konzola.ansi = np::platform::konzola_ansi();
+    status = spusti_program(konzola);
+  } catch (const std::bad_alloc&) {
+    std::cout << "Nedostatok pamate!\n";
+  } catch (...) {
+    std::cout << "Neocakavana chyba programu!\n";
+  }
+  // After a failed output nothing waits for a key: what the wait would follow is lost.
+  if (!np::platform::dokonci_vystup({konzola.utf8, konzola.ansi})) {
     std::fputs("Zapis na standardny vystup zlyhal!\n", stderr);
-    status = 1;
+    return 1;
   }
   np::platform::pauza();
   return status;

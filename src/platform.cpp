@@ -2,22 +2,36 @@
 #include "platform.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
 namespace nahodny_playlist::platform {
 
-bool otvor_subor(std::ifstream& subor, const char* nazov) {
-  std::error_code chyba;
-  if (std::filesystem::is_directory(nazov, chyba)) return false;
-  subor.open(nazov, std::ios::in | std::ios::binary);
-  return subor.is_open();
+std::streamsize subor::xsgetn(char* ciel, std::streamsize kolko) {
+  // What underflow has read ahead comes first.
+  std::streamsize prijate = 0;
+  if (kolko > 0 && gptr() != egptr()) {
+    *ciel = *gptr();
+    gbump(1);
+    prijate = 1;
+  }
+  while (prijate < kolko) {
+    const std::size_t precitane = citaj(ciel + prijate, static_cast<std::size_t>(kolko - prijate));
+    if (precitane == 0) break;
+    prijate += static_cast<std::streamsize>(precitane);
+  }
+  return prijate;
 }
 
-bool dokonci_vystup() {
+subor::int_type subor::underflow() {
+  if (gptr() != egptr()) return traits_type::to_int_type(*gptr());
+  if (citaj(&znak_, 1) == 0) return traits_type::eof();
+  setg(&znak_, &znak_, &znak_ + 1);
+  return traits_type::to_int_type(znak_);
+}
+
+bool dokonci_vystup(std::initializer_list<std::ostream*> konzoly) {
   bool zapisane = true;
-  for (std::ostream* konzola : {konzola_utf8(), konzola_ansi()}) {
+  for (std::ostream* konzola : konzoly) {
     if (konzola != nullptr) zapisane = konzola->flush().good() && zapisane;
   }
   std::cout.flush();

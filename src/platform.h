@@ -4,17 +4,60 @@
 #define NAHODNY_PLAYLIST_PLATFORM_H_
 
 #include <cstddef>
-#include <fstream>
+#include <cstdint>
+#include <initializer_list>
 #include <ostream>
+#include <streambuf>
 
 #include "vystup_utf16.h"
 
 namespace nahodny_playlist::platform {
 
-// Opens `nazov` for reading as bytes; the reading rules themselves fold both line end conventions, so the
-// file reads the same everywhere. A folder of that name counts as a file that cannot be opened.
-// Returns whether `subor` is open.
-bool otvor_subor(std::ifstream& subor, const char* nazov);
+// How an open of the playlist file went.
+enum class otvorenie {
+  otvoreny,           // open for reading
+  neotvoreny,         // no such file, a folder of that name, no permission: the file cannot be opened
+  nedostatok_pamate,  // the system had no memory for it
+};
+
+// The playlist file, read as bytes straight from the system: a read asks the system for as many bytes as the
+// reader's block has room for, and the file keeps no buffer of its own. The reading rules themselves fold both
+// line end conventions, so the file reads the same everywhere. A read that the system fails (a failing disk, a
+// network share that drops) throws std::ios_base::failure out of sgetn; the end of the file is no failure.
+class subor : public std::streambuf {
+ public:
+  subor() = default;
+  ~subor() override { zatvor(); }
+  subor(const subor&) = delete;
+  subor& operator=(const subor&) = delete;
+  subor(subor&&) = delete;
+  subor& operator=(subor&&) = delete;
+
+  // Opens `nazov` for reading (once). A folder of that name counts as a file that cannot be opened, and an
+  // open that fails for lack of memory says so.
+  otvorenie otvor(const char* nazov);
+
+ protected:
+  std::streamsize xsgetn(char* ciel, std::streamsize kolko) override;
+  int_type underflow() override;
+
+ private:
+  // Reads at most `kolko` bytes (> 0) into `ciel`: returns how many, 0 at the end of the file. Throws
+  // std::ios_base::failure when the system fails the read.
+  std::size_t citaj(char* ciel, std::size_t kolko) const;
+  void zatvor();
+
+  std::intptr_t popisovac_ = -1;  // the system's handle of the open file (a descriptor, a HANDLE), -1: none
+  char znak_ = 0;                 // the one byte that underflow reads
+};
+
+// How many calls of std::rand come before its values repeat, or a multiple of that: 0 where it is not known.
+// The Windows runtime's rand has a 32-bit state, a linear congruential generator whose period is 2^32.
+#ifdef _WIN32
+inline constexpr std::uint64_t kPeriodaRand = std::uint64_t{1} << 32;
+#else
+inline constexpr std::uint64_t kPeriodaRand = 0;
+#endif
 
 // The size of a huge page where the system has them (2 MiB on x86-64 Linux).
 inline constexpr std::size_t kVelkaStranka = std::size_t{2} << 20;
@@ -41,9 +84,10 @@ std::ostream* konzola_ansi();
 dekoder dekoder_ansi(unsigned int kodova_stranka);
 #endif
 
-// Writes out whatever the standard output still holds. Returns false when any of the output was lost
-// (a full disk, a closed standard output).
-bool dokonci_vystup();
+// Writes out whatever the standard output and the console's streams `konzoly` (null: none; made by
+// konzola_utf8 and konzola_ansi) still hold. Returns false when any of the output was lost (a full disk, a closed
+// standard output).
+bool dokonci_vystup(std::initializer_list<std::ostream*> konzoly);
 
 // Waits for a key press the console's way, but only when both the standard input and the standard output are
 // a terminal (a console on Windows); with either redirected it returns at once, so an unattended run never

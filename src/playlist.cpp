@@ -62,14 +62,14 @@ bool playlist::mena_su_utf8() const {
   return true;
 }
 
-void playlist::vypis_playlist(std::ostream& out, poradie& prehravanie) const {
+bool playlist::vypis_playlist(std::ostream& out, poradie& prehravanie) const {
   // The records are put together in a batch and written a batch at a time, not a record at a time.
-  constexpr std::size_t kDavka = std::size_t{1} << 16;
-  const std::unique_ptr<char[]> davka(new char[kDavka]);  // NOLINT(cppcoreguidelines-owning-memory)
+  const std::unique_ptr<char[]> davka(new char[kVelkostDavky]);  // NOLINT(cppcoreguidelines-owning-memory)
   char* p = davka.get();
-  char* const koniec = p + kDavka;
+  char* const koniec = p + kVelkostDavky;
 
   out << "\nNahodny playlist\n";
+  if (!out) return false;
   // The songs are visited in random order, so on a long list nearly every track and every name is a cache
   // miss. Asking for them a few songs ahead lets those misses overlap instead of queueing one by one: first
   // the track, then, once it has arrived, the names it points to. The songs are drawn a batch at a time, ahead
@@ -92,12 +92,13 @@ void playlist::vypis_playlist(std::ostream& out, poradie& prehravanie) const {
     if (k + kDopredu < n) predcitaj(skladba(k + kDopredu));
     if (k + kDopredu / 2 < n) predcitaj(skladba(k + kDopredu / 2)->interpret().data());
     if (static_cast<std::size_t>(koniec - p) < track::kNajdlhsiZapis) {
-      out.write(davka.get(), p - davka.get());
+      // A write that fails ends the listing: no song after it is drawn.
+      if (!out.write(davka.get(), p - davka.get())) return false;
       p = davka.get();
     }
     p = skladba(k)->zapis_udaje(p);
   }
-  out.write(davka.get(), p - davka.get());
+  return static_cast<bool>(out.write(davka.get(), p - davka.get()));
 }
 
 }  // namespace nahodny_playlist

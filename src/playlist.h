@@ -31,6 +31,9 @@ track citaj_skladbu(citac& subor, pamat_mien& mena);
 // The songs of a playlist file, read whole when it is made and unchanged after that.
 class playlist {
  public:
+  // The bytes of songs that the listing puts together before it writes them.
+  static constexpr std::size_t kVelkostDavky = std::size_t{1} << 16;
+
   // Reads `pocet_skladieb` songs (>= 0) from `subor`, positioned just after the count line, in file order, as
   // far as the file holds them: once the file has ended or a read has failed, the songs left are empty and
   // take no memory. Throws std::bad_alloc when the songs the file holds do not fit in memory.
@@ -45,8 +48,10 @@ class playlist {
   [[nodiscard]] bool mena_su_utf8() const;
 
   // Writes an empty line, the heading "Nahodny playlist" and every song, in the order `prehravanie` draws
-  // (made by vytvor_nahodne_poradie and not drawn from yet), to `out`.
-  void vypis_playlist(std::ostream& out, poradie& prehravanie) const;
+  // (made by vytvor_nahodne_poradie and not drawn from yet), to `out`, a batch of songs at a time. Returns false
+  // when a write failed (`out` is not good after it): the listing stops there and draws no more songs. Throws
+  // std::bad_alloc when the batch does not fit in memory, before anything is written.
+  bool vypis_playlist(std::ostream& out, poradie& prehravanie) const;
 
   // The track of song `index` (0 to the count - 1), in file order.
   [[nodiscard]] const track& skladba(std::int32_t index) const { return pesnicky[static_cast<std::size_t>(index)]; }

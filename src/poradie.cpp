@@ -2,15 +2,18 @@
 #include "poradie.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <numeric>
 #include <stdexcept>
 #include <utility>
 
 namespace nahodny_playlist {
 
-zdroj_nahody::zdroj_nahody(std::function<int()> dalsie, int max) : dalsie_(std::move(dalsie)), max_(max) {
+zdroj_nahody::zdroj_nahody(std::function<int()> dalsie, int max, perioda_zdroja perioda)
+    : dalsie_(std::move(dalsie)), max_(max), perioda_(perioda) {
   if (!dalsie_) throw std::invalid_argument("zdroj_nahody: no generator");
   if (max_ < 1) throw std::invalid_argument("zdroj_nahody: the largest value must be at least 1");
 }
@@ -26,6 +29,13 @@ std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj) {
   return static_cast<std::int32_t>(hodnota % n);
 }
 
+int volania_na_tah(std::int32_t pocet, const zdroj_nahody& zdroj) {
+  const auto zaklad = static_cast<std::uint64_t>(zdroj.max()) + 1;
+  int volania = 1;
+  for (std::uint64_t rozsah = zaklad; rozsah < static_cast<std::uint64_t>(pocet); rozsah *= zaklad) ++volania;
+  return volania;
+}
+
 // The bits come from calloc (below), so they go back to free.
 void poradie::uvolni::operator()(std::uint64_t* bity) const {
   std::free(bity);  // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
@@ -38,6 +48,27 @@ poradie::poradie(std::int32_t pocet, const zdroj_nahody& zdroj) : pocet_(pocet),
   void* bity = std::calloc(std::max<std::size_t>(slova, 1), sizeof(std::uint64_t));  // NOLINT(*-no-malloc)
   vytiahnute_.reset(static_cast<std::uint64_t*>(bity));  // NOLINT(cppcoreguidelines-owning-memory)
   if (!vytiahnute_) throw std::bad_alloc();
+  if (zdroj.perioda() != 0 && pocet > 0) {
+    // After p calls the source is where it was, so after p / gcd(p, m) draws of m calls each.
+    const auto volania = static_cast<std::uint64_t>(volania_na_tah(pocet, zdroj));
+    perioda_tahov_ = zdroj.perioda() / std::gcd(zdroj.perioda(), volania);
+  }
+}
+
+std::int32_t poradie::volny_od(std::int32_t index) const {
+  const std::size_t slova = (static_cast<std::size_t>(pocet_) + 63) / 64;
+  auto k = static_cast<std::size_t>(index);
+  // The bits of the word of `index` below it count as placed, so the search starts at it; the bits of the last
+  // word past the count are never set, and the search never lands there: some index below the count is free.
+  std::uint64_t volne = ~vytiahnute_[k / 64] & (~std::uint64_t{0} << (k % 64));
+  for (std::size_t slovo = k / 64;;) {
+    if (volne != 0) {
+      const auto najdeny = slovo * 64 + static_cast<std::size_t>(std::countr_zero(volne));
+      if (najdeny < static_cast<std::size_t>(pocet_)) return static_cast<std::int32_t>(najdeny);
+    }
+    slovo = slovo + 1 == slova ? 0 : slovo + 1;
+    volne = ~vytiahnute_[slovo];
+  }
 }
 
 std::int32_t poradie::dalsie() {
@@ -46,7 +77,18 @@ std::int32_t poradie::dalsie() {
     return (vytiahnute_[k / 64] >> (k % 64) & 1U) != 0;
   };
   std::int32_t index = vytiahni(pocet_, zdroj_);
-  while (vytiahnuty(index)) index = vytiahni(pocet_, zdroj_);
+  if (vytiahnuty(index)) {
+    // Draws that meet placed indices, counted while they last: once a whole period of them has, the next ones
+    // repeat them, and no draw can place an index any more.
+    for (std::uint64_t neuspesne = 1; !dorovnava_; ++neuspesne) {
+      if (neuspesne == perioda_tahov_) {
+        dorovnava_ = true;
+      } else if (!vytiahnuty(index = vytiahni(pocet_, zdroj_))) {
+        break;
+      }
+    }
+    if (vytiahnuty(index)) index = volny_od(index);
+  }
   const auto k = static_cast<std::size_t>(index);
   vytiahnute_[k / 64] |= std::uint64_t{1} << (k % 64);
   return index;

@@ -12,18 +12,26 @@ namespace nahodny_playlist {
 // A source of pseudo-random numbers: every call of `dalsie` returns a value from 0 to `max`. The program
 // passes a callable over std::rand and RAND_MAX, never seeded, so a file gives the same order on every run with
 // the same C library (the Linux and the Windows builds give different orders).
+// A number of calls of a source after which its values always repeat (the period of its generator's state, or a
+// multiple of it); 0: not known.
+struct perioda_zdroja {
+  std::uint64_t volania = 0;
+};
+
 class zdroj_nahody {
  public:
-  // Throws std::invalid_argument when `dalsie` is empty or `max` is below 1: a source of a single value could
-  // never complete an order of two songs.
-  zdroj_nahody(std::function<int()> dalsie, int max);
+  // `perioda`: when the values repeat, if that is known. Throws std::invalid_argument when `dalsie` is empty or `max`
+  // is below 1: a source of a single value could never complete an order of two songs.
+  zdroj_nahody(std::function<int()> dalsie, int max, perioda_zdroja perioda = {});
 
   [[nodiscard]] int dalsie() const { return dalsie_(); }
   [[nodiscard]] int max() const { return max_; }
+  [[nodiscard]] std::uint64_t perioda() const { return perioda_.volania; }
 
  private:
   std::function<int()> dalsie_;
   int max_;
+  perioda_zdroja perioda_;
 };
 
 // One draw of an index from 0 to `pocet` - 1 (`pocet` > 0). When `pocet` is at most `zdroj.max()` + 1 this is
@@ -32,10 +40,20 @@ class zdroj_nahody {
 // the most significant) and that number is reduced modulo `pocet`.
 std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj);
 
+// How many calls of `zdroj` one draw of an index from 0 to `pocet` - 1 takes (vytiahni).
+int volania_na_tah(std::int32_t pocet, const zdroj_nahody& zdroj);
+
 // The random play order of `pocet` songs, drawn one song at a time as it is listed. For each place in turn it
 // draws an index and draws again while that index already has an earlier place, so with the same source it
 // gives the same order, draw for draw, as a scan of the earlier places would; it keeps one bit per index, not
 // the order, and the check costs O(1), not a scan.
+//
+// That alone never ends where the source cannot draw some index (a large count from a generator of a small
+// state: two outputs of a 32-bit state in a row take at most 2^32 of the 2^30 or more values they might). When
+// the source's period is known, the draws of an order repeat with the period (counted in draws) that it gives;
+// so once that many draws in a row have all met indices already placed, every later draw would too. From then
+// on, for the rest of the order, a draw that meets a placed index takes the next free index after it (going
+// round past the last). An order that the draws alone complete is never changed, and every order completes.
 class poradie {
  public:
   // An order of the indices 0 to `pocet` - 1 (`pocet` >= 0), none drawn yet, to be drawn from `zdroj`, which
@@ -52,8 +70,13 @@ class poradie {
     void operator()(std::uint64_t* bity) const;
   };
 
+  // The first free index from `index` on, going round past the last (some index is free).
+  [[nodiscard]] std::int32_t volny_od(std::int32_t index) const;
+
   std::int32_t pocet_;
   const zdroj_nahody& zdroj_;
+  std::uint64_t perioda_tahov_ = 0;  // draws after which they repeat; 0: not known
+  bool dorovnava_ = false;           // the draws alone can place no more: a placed draw takes the next free index
   std::unique_ptr<std::uint64_t[], uvolni> vytiahnute_;  // bit k % 64 of word k / 64: index k has its place
 };
 

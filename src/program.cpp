@@ -14,19 +14,30 @@ int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, co
     out << "Subor sa nepodarilo otvorit!\n";
     return 1;
   }
-  citac vstup(*subor);
-  if (vstup.citaj_znacku_kodovania() == kodovanie::utf16) {
-    out << "Subor je v kodovani UTF-16, ulozte ho ako UTF-8 alebo ANSI!\n";
-    return 1;
-  }
-  std::int32_t pocet = 0;
-  if (!citaj_pocet(vstup, pocet)) {
-    out << "Neplatny pocet pesniciek v subore!\n";
-    return 1;
-  }
-  out << "pocet pesniciek v playliste je :" << pocet << '\n';
+  constexpr const char* kNeprecitany = "Subor sa nepodarilo precitat!\n";
   try {
+    citac vstup(*subor);
+    if (vstup.citaj_znacku_kodovania() == kodovanie::utf16) {
+      out << "Subor je v kodovani UTF-16, ulozte ho ako UTF-8 alebo ANSI!\n";
+      return 1;
+    }
+    std::int32_t pocet = 0;
+    const bool pocet_precitany = citaj_pocet(vstup, pocet);
+    // A count that a failed read cut short is no count.
+    if (vstup.chyba_citania()) {
+      out << kNeprecitany;
+      return 1;
+    }
+    if (!pocet_precitany) {
+      out << "Neplatny pocet pesniciek v subore!\n";
+      return 1;
+    }
+    out << "pocet pesniciek v playliste je :" << pocet << '\n';
     const playlist zoznam(vstup, pocet);
+    if (vstup.chyba_citania()) {
+      out << kNeprecitany;
+      return 1;
+    }
     poradie prehravanie = zoznam.vytvor_nahodne_poradie(zdroj);
     // The console's stream for the names, where there is a console: only then are the names looked at.
     std::ostream* text = nullptr;
@@ -35,15 +46,13 @@ int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, co
     }
     if (text != nullptr) {
       out.flush();
-      zoznam.vypis_playlist(*text, prehravanie);
-    } else {
-      zoznam.vypis_playlist(out, prehravanie);
+      return zoznam.vypis_playlist(*text, prehravanie) ? 0 : 1;
     }
+    return zoznam.vypis_playlist(out, prehravanie) ? 0 : 1;
   } catch (const std::bad_alloc&) {
     out << "Nedostatok pamate!\n";
     return 1;
   }
-  return 0;
 }
 
 }  // namespace nahodny_playlist

@@ -27,11 +27,15 @@ struct konzola {
 //   "Subor je v kodovani UTF-16, ulozte ho ako UTF-8 alebo ANSI!"
 //                                        the file starts with a UTF-16 byte order mark,
 //   "Neplatny pocet pesniciek v subore!" the count line holds no count,
-//   "Nedostatok pamate!"                 the songs the file holds, or the order's one bit per song of the
-//                                        count, do not fit in memory (after the count line).
+//   "Subor sa nepodarilo precitat!"      the stream failed to read the file (after the count line, if that
+//                                        was read), and nothing is listed,
+//   "Nedostatok pamate!"                 the reader's block, the songs the file holds, the order's one bit per
+//                                        song of the count or the listing's batch do not fit in memory (after
+//                                        the count line, if that was read).
 // When `na_konzolu` gives a stream for the names of the file (a console that shows text as characters), the songs
-// go there instead, after `out` has been flushed.
-// Returns the exit status: 0 after a listing, 1 after a message. Nothing else is flushed.
+// go there instead, after `out` has been flushed. The listing stops at the first write that fails (no song is
+// drawn after it), without a message: the stream tells it.
+// Returns the exit status: 0 after a whole listing, 1 after a message or a failed write. Nothing else is flushed.
 int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, const konzola& na_konzolu = {});
 
 }  // namespace nahodny_playlist

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -145,6 +147,115 @@ TEST(NahodnePoradie, CompletesCountsBeyondTheSourcesRange) {
   lcg15 generator;
   const zdroj_nahody maly{[&] { return generator() & 0xff; }, 0xff};
   EXPECT_TRUE(je_permutacia(poradie_pre(5000, maly)));
+}
+
+// A linear congruential generator of `bity` bits of state, whose period is all of its 2^bity states, giving
+// the top `vystup` bits of its state: a runtime rand in small, whose draws of a large count reach only some
+// indices.
+struct male_lcg {
+  unsigned bity;
+  unsigned vystup;
+  std::uint32_t stav = 1;
+  int operator()() {
+    stav = (stav * 5u + 1u) & ((1u << bity) - 1u);
+    return static_cast<int>(stav >> (bity - vystup));
+  }
+};
+
+// The order drawn by draws alone, as before the source's period was known: each place drawn again until its draw
+// is free. Empty when some place waits `limit` draws in a row, far more than the source's period: its draws then
+// repeat, and that order never completes.
+std::optional<std::vector<std::int32_t>> poradie_len_tahmi(std::int32_t pocet, const zdroj_nahody& zdroj,
+                                                           std::uint64_t limit) {
+  std::vector<std::int32_t> indexy;
+  std::vector<bool> vytiahnute(static_cast<std::size_t>(pocet));
+  for (std::int32_t i = 0; i < pocet; ++i) {
+    std::uint64_t tahy = 0;
+    std::int32_t index = 0;
+    do {
+      if (tahy++ == limit) return std::nullopt;
+      index = vytiahni(pocet, zdroj);
+    } while (vytiahnute[static_cast<std::size_t>(index)]);
+    vytiahnute[static_cast<std::size_t>(index)] = true;
+    indexy.push_back(index);
+  }
+  return indexy;
+}
+
+// How many draws of an index from 0 to `pocet` - 1 bring `generator` back to the state it started from: after
+// that many, the draws repeat.
+std::uint64_t perioda_tahov(std::int32_t pocet, male_lcg generator) {
+  const zdroj_nahody zdroj{std::ref(generator), (1 << generator.vystup) - 1};
+  const std::uint32_t zaciatok = generator.stav;
+  std::uint64_t tahy = 0;
+  do {
+    static_cast<void>(vytiahni(pocet, zdroj));
+    ++tahy;
+  } while (generator.stav != zaciatok);
+  return tahy;
+}
+
+// The order that a poradie draws, drawn here the plain way: each place drawn again until a free index comes, but
+// once a place has drawn `perioda` taken indices in a row, that place and every later one whose draw is taken take
+// the first free index from the draw on, going round past the last.
+std::vector<std::int32_t> poradie_s_dorovnanim(std::int32_t pocet, const zdroj_nahody& zdroj, std::uint64_t perioda) {
+  std::vector<std::int32_t> indexy;
+  std::vector<bool> vytiahnute(static_cast<std::size_t>(pocet));
+  bool dorovnava = false;
+  for (std::int32_t i = 0; i < pocet; ++i) {
+    std::int32_t index = vytiahni(pocet, zdroj);
+    for (std::uint64_t neuspesne = 1; vytiahnute[static_cast<std::size_t>(index)] && !dorovnava; ++neuspesne) {
+      if (neuspesne == perioda) {
+        dorovnava = true;
+      } else {
+        index = vytiahni(pocet, zdroj);
+      }
+    }
+    while (vytiahnute[static_cast<std::size_t>(index)]) index = (index + 1) % pocet;
+    vytiahnute[static_cast<std::size_t>(index)] = true;
+    indexy.push_back(index);
+  }
+  return indexy;
+}
+
+TEST(NahodnePoradie, CompletesWhereDrawsCannotReachEveryIndexAndKeepsEveryOrderThatDrawsComplete) {
+  struct pripad {
+    unsigned bity;
+    unsigned vystup;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {6, 2, "64 states, 2 bits a call: up to 5 calls a draw"},
+      {8, 3, "256 states, 3 bits a call: up to 3 calls a draw"},
+      {10, 4, "1024 states, 4 bits a call"},
+      {11, 1, "2048 states, one bit a call: a draw of many calls"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    const std::uint64_t perioda = std::uint64_t{1} << p.bity;
+    const int max = (1 << p.vystup) - 1;
+    int dokoncene = 0;
+    int nedokoncene = 0;
+    for (std::int32_t pocet = 1; pocet <= 300; ++pocet) {
+      SCOPED_TRACE("count " + std::to_string(pocet));
+      male_lcg generator{p.bity, p.vystup};
+      const std::vector<std::int32_t> indexy = poradie_pre(pocet, {std::ref(generator), max, {perioda}});
+      male_lcg len_tahy{p.bity, p.vystup};
+      const auto ocakavane = poradie_len_tahmi(pocet, {std::ref(len_tahy), max}, 16 * perioda);
+      if (ocakavane) {
+        ++dokoncene;
+        EXPECT_EQ(indexy, *ocakavane) << "an order that draws alone complete changed";
+      } else {
+        ++nedokoncene;
+      }
+      male_lcg model{p.bity, p.vystup};
+      EXPECT_EQ(indexy, poradie_s_dorovnanim(pocet, {std::ref(model), max}, perioda_tahov(pocet, model)));
+      EXPECT_TRUE(je_permutacia(indexy));
+    }
+    // Both kinds of count occur, or the table shows nothing.
+    EXPECT_GT(dokoncene, 0);
+    EXPECT_GT(nedokoncene, 0);
+  }
 }
 
 TEST(ZdrojNahody, RefusesASourceThatCouldNeverCompleteAnOrder) {

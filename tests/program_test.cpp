@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "program.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <ios>
 #include <memory>
+#include <new>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "playlist.h"
+#include "track.h"
 
 namespace nahodny_playlist {
 namespace {
@@ -144,6 +153,164 @@ TEST(Spusti, ListsOnTheUtf8ConsoleOnlyWhenEveryNameIsUtf8AndOnTheAnsiConsoleOthe
     EXPECT_EQ(utf8.str().empty(), !p.utf8);
     EXPECT_EQ(ansi.str().empty(), p.utf8);
     EXPECT_EQ(out.str().find("Nahodny playlist"), std::string::npos);
+  }
+}
+
+// A file whose reading fails once `dobre` bytes of it have been read: the stream throws `vynimka` then, as a file
+// stream does when the system fails a read.
+class zlyhavajuci_subor : public std::streambuf {
+ public:
+  zlyhavajuci_subor(std::string obsah, std::size_t dobre, std::function<void()> vynimka)
+      : obsah_(std::move(obsah)), dobre_(dobre), vynimka_(std::move(vynimka)) {}
+
+ protected:
+  std::streamsize xsgetn(char* ciel, std::streamsize kolko) override {
+    if (poloha_ == std::min(dobre_, obsah_.size())) {
+      if (poloha_ < obsah_.size()) vynimka_();
+      return 0;
+    }
+    const std::size_t naraz = std::min({static_cast<std::size_t>(kolko), dobre_ - poloha_, obsah_.size() - poloha_});
+    std::copy_n(obsah_.data() + poloha_, naraz, ciel);
+    poloha_ += naraz;
+    return static_cast<std::streamsize>(naraz);
+  }
+
+ private:
+  std::string obsah_;
+  std::size_t dobre_;
+  std::function<void()> vynimka_;
+  std::size_t poloha_ = 0;
+};
+
+TEST(Spusti, AFileThatCannotBeReadEndsWithItsOwnMessageAndNoListing) {
+  const auto citanie = [] { throw std::ios_base::failure("read"); };
+  const auto pamat = [] { throw std::bad_alloc(); };
+  const std::string obsah = "2\nA\nB\n1\nC\nD\n2\n";
+  const std::string neprecitany = "Subor sa nepodarilo precitat!\n";
+  struct pripad {
+    std::size_t dobre;
+    std::function<void()> vynimka;
+    std::string ocakavane;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {0, citanie, neprecitany, "the first read fails: not an empty file"},
+      {1, citanie, neprecitany, "the count line cut short is no count"},
+      {2, citanie, neprecitany, "the count's line read, the next read fails: the count line waits for the songs"},
+      {6, citanie, "pocet pesniciek v playliste je :2\n" + neprecitany,
+       "the songs cut short: the count line, then the message, and no listing"},
+      {obsah.size() - 1, citanie, "pocet pesniciek v playliste je :2\n" + neprecitany, "the last byte cannot be read"},
+      {6, pamat, "pocet pesniciek v playliste je :2\nNedostatok pamate!\n",
+       "a stream out of memory is out of memory, not a read error"},
+      {obsah.size(), citanie, "", "the whole file read: a listing"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    zlyhavajuci_subor subor(obsah, p.dobre, p.vynimka);
+    std::istream vstup(&subor);
+    std::ostringstream out;
+    const int status = spusti(&vstup, out, skript({0, 1}));
+    if (p.ocakavane.empty()) {
+      EXPECT_EQ(status, 0);
+      EXPECT_NE(out.str().find("Nahodny playlist"), std::string::npos);
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(out.str(), p.ocakavane);
+    }
+  }
+}
+
+// An output that takes `najviac` bytes and fails every write after them.
+class plny_vystup : public std::streambuf {
+ public:
+  explicit plny_vystup(std::size_t najviac) : najviac_(najviac) {}
+  [[nodiscard]] const std::string& prijate() const { return prijate_; }
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize kolko) override {
+    const std::size_t naraz = std::min(static_cast<std::size_t>(kolko), najviac_ - prijate_.size());
+    prijate_.append(text, naraz);
+    return static_cast<std::streamsize>(naraz);
+  }
+  int_type overflow(int_type znak) override {
+    if (traits_type::eq_int_type(znak, traits_type::eof()) || prijate_.size() == najviac_) return traits_type::eof();
+    prijate_ += traits_type::to_char_type(znak);
+    return znak;
+  }
+
+ private:
+  std::size_t najviac_;
+  std::string prijate_;
+};
+
+TEST(Spusti, AFailedWriteEndsTheListingAndItsDraws) {
+  // A million songs of one: unstopped, the listing would draw each of them.
+  const std::string obsah = "1000000\nA\nB\n1\n";
+  const std::string zaciatok = "pocet pesniciek v playliste je :1000000\n\nNahodny playlist\n";
+  struct pripad {
+    std::size_t najviac;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {0, "the first write fails"},
+      {zaciatok.size(), "the heading goes out, the first batch fails"},
+      {zaciatok.size() + playlist::kVelkostDavky + 10, "a batch goes out, the next one fails"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    std::istringstream subor(obsah);
+    plny_vystup vystup(p.najviac);
+    std::ostream out(&vystup);
+    auto volania = std::make_shared<std::size_t>(0);
+    auto stav = std::make_shared<std::uint32_t>(1);
+    const zdroj_nahody zdroj{[volania, stav] {
+                               ++*volania;
+                               *stav = *stav * 214013u + 2531011u;
+                               return static_cast<int>((*stav >> 16) & 0x7fff);
+                             },
+                             32767};
+    EXPECT_EQ(spusti(&subor, out, zdroj), 1);
+    EXPECT_TRUE(out.bad());
+    // Two calls a song: the songs of the batches written, of the batch that failed and the few drawn ahead (a
+    // record here is 54 or 56 bytes).
+    const std::size_t davky = p.najviac / playlist::kVelkostDavky + 1;
+    EXPECT_LE(*volania, 2 * (davky * (playlist::kVelkostDavky / 54 + 1) + 64)) << "songs drawn after the output failed";
+    EXPECT_EQ(vystup.prijate().size(), p.najviac);
+  }
+}
+
+TEST(Spusti, TheLongestRecordMeetsTheEndOfTheListingsBatch) {
+  // The longest record: two names of the longest and the longest length, "-35791393:-59". Before it, records
+  // that fill the batch to `zostava` bytes of its end, for every room around the longest record's bytes; each
+  // song is drawn in file order.
+  constexpr std::int32_t kNajdlhsiaDlzka = -35791393 * 60 - 59;
+  constexpr std::size_t kZaklad = 17 + 16 + 16 + 13 + 2;  // the labels, the longest length and the empty line
+  const auto zaznam = [](std::size_t interpret, std::size_t pesnicka) {
+    return std::make_pair(std::string(interpret, 'i'), std::string(pesnicka, 'p'));
+  };
+  for (std::size_t zostava = track::kNajdlhsiZapis - 40; zostava <= track::kNajdlhsiZapis + 10; ++zostava) {
+    SCOPED_TRACE("room left in the batch: " + std::to_string(zostava));
+    std::vector<std::pair<std::string, std::string>> mena;
+    const std::size_t vyplnit = playlist::kVelkostDavky - zostava;
+    const std::size_t kolko = (vyplnit + 2 * kMaxDlzkaMena + kZaklad - 1) / (2 * kMaxDlzkaMena + kZaklad);
+    for (std::size_t k = 0; k < kolko; ++k) {
+      const std::size_t bajty = vyplnit / kolko + (k < vyplnit % kolko ? 1 : 0) - kZaklad;
+      mena.push_back(zaznam((bajty + 1) / 2, bajty / 2));
+    }
+    mena.push_back(zaznam(kMaxDlzkaMena, kMaxDlzkaMena));
+    mena.push_back(zaznam(1, 1));
+    std::string obsah = std::to_string(mena.size()) + "\n";
+    std::string ocakavane = "pocet pesniciek v playliste je :" + std::to_string(mena.size()) + "\n\nNahodny playlist\n";
+    for (const auto& [interpret, pesnicka] : mena) {
+      obsah += interpret + "\n" + pesnicka + "\n" + std::to_string(kNajdlhsiaDlzka) + "\n";
+      ocakavane +=
+          "meno interpreta: " + interpret + "\nmeno pesnicky: " + pesnicka + "\ndlzka skladby: -35791393:-59\n\n";
+    }
+    std::istringstream subor(obsah);
+    std::ostringstream out;
+    auto k = std::make_shared<int>(0);
+    EXPECT_EQ(spusti(&subor, out, {[k] { return (*k)++; }, 32767}), 0);
+    EXPECT_TRUE(out.str() == ocakavane) << "the listing differs from the file's songs in file order";
   }
 }
 

@@ -157,7 +157,8 @@ std::string precitaj_subor(const fs::path& cesta) {
   return std::string(std::istreambuf_iterator<char>(subor), std::istreambuf_iterator<char>());
 }
 
-beh spusti_program(const fs::path& priecinok, const std::string& argumenty, const std::string& presmerovanie) {
+beh spusti_program(const fs::path& priecinok, const std::string& argumenty, const std::string& presmerovanie,
+                   [[maybe_unused]] const std::string& prostredie) {
   // The captured streams live beside the folder, not in it, so the program sees only what a test put there.
   const fs::path zaklad = priecinok.parent_path() / priecinok.filename().concat("_");
   const fs::path vystup = fs::path(zaklad).concat("out.txt");
@@ -173,7 +174,8 @@ beh spusti_program(const fs::path& priecinok, const std::string& argumenty, cons
   const int status = spusti_prikaz(riadok);
 #else
   const std::string prikaz =
-      "cd " + v_uvodzovkach(priecinok) + " && exec " + v_uvodzovkach(NP_PROGRAM) + " " + argumenty + " < /dev/null " +
+      "cd " + v_uvodzovkach(priecinok) + " && " + (prostredie.empty() ? "" : "export " + prostredie + " && ") +
+      "exec " + v_uvodzovkach(NP_PROGRAM) + " " + argumenty + " < /dev/null " +
       (presmerovanie.empty() ? "> " + v_uvodzovkach(vystup) : presmerovanie) + " 2> " + v_uvodzovkach(chyby);
   const int status = spusti_prikaz(prikaz);
 #endif

@@ -39,9 +39,10 @@ struct beh {
 // is read back, unless `presmerovanie` names another redirection of it (such as "> /dev/full"); then
 // `vystup` stays empty. The standard input holds nothing (POSIX) or, through a pipe, one line end for the
 // command interpreter's pause (Windows). A run that has not ended within 30 s is stopped, with a test failure,
-// and its `status` is -1.
+// and its `status` is -1. POSIX: `prostredie` sets variables of the environment for the program alone, as
+// `NAZOV=hodnota ...`.
 beh spusti_program(const std::filesystem::path& priecinok, const std::string& argumenty = "",
-                   const std::string& presmerovanie = "");
+                   const std::string& presmerovanie = "", const std::string& prostredie = "");
 
 // `text` without its CRs: the Windows runtime writes a newline as CR LF, and the text compared is the same.
 std::string bez_cr(std::string text);

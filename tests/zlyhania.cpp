@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// A library preloaded into the program (LD_PRELOAD) that fails one call of the C library on purpose, counted from
+// the start of main: with NP_ZLYHAJ_ALOKACIU=N the N-th allocation (malloc, calloc, realloc, aligned_alloc,
+// posix_memalign, memalign; operator new comes through them), with NP_ZLYHAJ_CITANIE=N the N-th read of a file
+// other than the standard streams (EIO), with NP_ZLYHAJ_OTVORENIE=N the N-th open of a file (ENOMEM). When it has
+// failed the call, it creates the file NP_ZLYHANIE_ZAZNAM, so a test knows whether the run got that far. Linux and the
+// GNU C library only.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdlib>
+
+extern "C" {
+void* __libc_malloc(std::size_t velkost);
+void* __libc_calloc(std::size_t pocet, std::size_t velkost);
+void* __libc_realloc(void* pamat, std::size_t velkost);
+void* __libc_memalign(std::size_t zarovnanie, std::size_t velkost);
+}
+
+namespace {
+
+bool aktivne = false;  // main has started
+long alokacie = 0;     // allocations since then
+long citania = 0;      // reads of a file since then
+long zlyhaj_alokaciu = 0;
+long zlyhaj_citanie = 0;
+long otvorenia = 0;  // opens of a file since then
+long zlyhaj_otvorenie = 0;
+
+long cislo(const char* nazov) {
+  const char* hodnota = std::getenv(nazov);
+  return hodnota == nullptr ? 0 : std::strtol(hodnota, nullptr, 10);
+}
+
+void zaznamenaj() {
+  const char* cesta = std::getenv("NP_ZLYHANIE_ZAZNAM");
+  if (cesta == nullptr) return;
+  const int fd = static_cast<int>(syscall(SYS_openat, AT_FDCWD, cesta, O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+  if (fd >= 0) syscall(SYS_close, fd);
+}
+
+// Whether this allocation is the one to fail.
+bool zlyhat_alokaciu() {
+  if (!aktivne || zlyhaj_alokaciu == 0 || ++alokacie != zlyhaj_alokaciu) return false;
+  zaznamenaj();
+  return true;
+}
+
+using hlavna_funkcia = int (*)(int, char**, char**);
+hlavna_funkcia skutocna_hlavna = nullptr;
+
+int hlavna(int argc, char** argv, char** env) {
+  zlyhaj_alokaciu = cislo("NP_ZLYHAJ_ALOKACIU");
+  zlyhaj_citanie = cislo("NP_ZLYHAJ_CITANIE");
+  zlyhaj_otvorenie = cislo("NP_ZLYHAJ_OTVORENIE");
+  aktivne = true;
+  return skutocna_hlavna(argc, argv, env);
+}
+
+}  // namespace
+
+extern "C" {
+
+int __libc_start_main(hlavna_funkcia main, int argc, char** argv, void (*init)(), void (*fini)(), void (*rtld_fini)(),
+                      void* stack_end) {
+  using start = int (*)(hlavna_funkcia, int, char**, void (*)(), void (*)(), void (*)(), void*);
+  auto skutocny = reinterpret_cast<start>(dlsym(RTLD_NEXT, "__libc_start_main"));
+  skutocna_hlavna = main;
+  return skutocny(hlavna, argc, argv, init, fini, rtld_fini, stack_end);
+}
+
+void* malloc(std::size_t velkost) {
+  if (zlyhat_alokaciu()) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  return __libc_malloc(velkost);
+}
+
+void* calloc(std::size_t pocet, std::size_t velkost) {
+  if (zlyhat_alokaciu()) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  return __libc_calloc(pocet, velkost);
+}
+
+void* realloc(void* pamat, std::size_t velkost) {
+  if (zlyhat_alokaciu()) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  return __libc_realloc(pamat, velkost);
+}
+
+void* memalign(std::size_t zarovnanie, std::size_t velkost) {
+  if (zlyhat_alokaciu()) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  return __libc_memalign(zarovnanie, velkost);
+}
+
+void* aligned_alloc(std::size_t zarovnanie, std::size_t velkost) { return memalign(zarovnanie, velkost); }
+
+int posix_memalign(void** pamat, std::size_t zarovnanie, std::size_t velkost) {
+  if (zlyhat_alokaciu()) return ENOMEM;
+  void* p = __libc_memalign(zarovnanie, velkost);
+  if (p == nullptr) return ENOMEM;
+  *pamat = p;
+  return 0;
+}
+
+ssize_t read(int fd, void* ciel, std::size_t kolko) {
+  if (aktivne && fd > 2 && zlyhaj_citanie != 0 && ++citania == zlyhaj_citanie) {
+    zaznamenaj();
+    errno = EIO;
+    return -1;
+  }
+  return syscall(SYS_read, fd, ciel, kolko);
+}
+
+int open(const char* nazov, int priznaky, ...) {
+  va_list argumenty;
+  va_start(argumenty, priznaky);
+  const auto rezim = static_cast<mode_t>(va_arg(argumenty, unsigned int));
+  va_end(argumenty);
+  if (aktivne && zlyhaj_otvorenie != 0 && ++otvorenia == zlyhaj_otvorenie) {
+    zaznamenaj();
+    errno = ENOMEM;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_openat, AT_FDCWD, nazov, priznaky, rezim));
+}
+
+int open64(const char* nazov, int priznaky, ...) {
+  va_list argumenty;
+  va_start(argumenty, priznaky);
+  const auto rezim = static_cast<mode_t>(va_arg(argumenty, unsigned int));
+  va_end(argumenty);
+  return open(nazov, priznaky, rezim);
+}
+
+}  // extern "C"

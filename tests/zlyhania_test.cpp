@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+// Failures of the machine rather than of the file: a file that cannot be read, and (with the preloaded library
+// tests/zlyhania.cpp) each allocation and each read of the file failed in turn. Every run ends with the listing
+// and status 0, or with what it had written, one message and status 1: never a signal.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "spustac.h"
+
+namespace nahodny_playlist::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Zlyhania, AFileThatCannotBeReadGetsAMessageOfItsOwn) {
+  docasny_priecinok priecinok;
+  // Reading /proc/self/mem from its start fails (EIO): the file opens, and its first read fails.
+  fs::create_symlink("/proc/self/mem", priecinok.cesta() / "playlist.txt");
+  const beh vysledok = spusti_program(priecinok.cesta());
+  EXPECT_EQ(vysledok.status, 1);
+  EXPECT_EQ(vysledok.vystup, "Subor sa nepodarilo precitat!\n");
+  EXPECT_EQ(vysledok.chyby, "");
+}
+
+#ifdef NP_ZLYHANIA
+// A playlist of a few blocks of the reader, so that the file takes several reads.
+std::string playlist_blokov() {
+  constexpr int kPocet = 4000;
+  std::string obsah = std::to_string(kPocet) + "\n";
+  for (int k = 0; k < kPocet; ++k) {
+    obsah += "interpret " + std::to_string(k) + " a jeho skupina\npesnicka " + std::to_string(k) + " o lete\n" +
+             std::to_string(k) + "\n";
+  }
+  return obsah;
+}
+
+TEST(Zlyhania, AnOpenThatFailsForLackOfMemoryIsOutOfMemory) {
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", "1\nA\nB\n1\n");
+  const beh vysledok =
+      spusti_program(priecinok.cesta(), "", "", std::string("LD_PRELOAD=") + NP_ZLYHANIA + " NP_ZLYHAJ_OTVORENIE=1");
+  EXPECT_EQ(vysledok.status, 1);
+  EXPECT_EQ(vysledok.vystup, "Nedostatok pamate!\n");
+  EXPECT_EQ(vysledok.chyby, "");
+}
+
+TEST(Zlyhania, EachAllocationAndEachReadOfTheFileFailedInTurnEndsWithTheListingOrAMessage) {
+  struct pripad {
+    const char* premenna;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {"NP_ZLYHAJ_ALOKACIU", "the N-th allocation from main on fails"},
+      {"NP_ZLYHAJ_CITANIE", "the N-th read of the file fails"},
+  };
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", playlist_blokov());
+  const beh spravny = spusti_program(priecinok.cesta());
+  ASSERT_EQ(spravny.status, 0);
+  const fs::path zaznam = priecinok.cesta().parent_path() / priecinok.cesta().filename().concat("_zlyhanie");
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    int zlyhane = 0;
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE("N = " + std::to_string(n));
+      ASSERT_LT(n, 10000) << "the failure never stopped coming";
+      fs::remove(zaznam);
+      const beh vysledok = spusti_program(priecinok.cesta(), "", "",
+                                          std::string("LD_PRELOAD=") + NP_ZLYHANIA + " " + p.premenna + "=" +
+                                              std::to_string(n) + " NP_ZLYHANIE_ZAZNAM=" + zaznam.string());
+      EXPECT_EQ(vysledok.chyby, "");
+      if (!fs::exists(zaznam)) {
+        // The run passed through with nothing failed: the N-th call never came.
+        EXPECT_EQ(vysledok.status, 0);
+        EXPECT_TRUE(vysledok.vystup == spravny.vystup);
+        break;
+      }
+      ++zlyhane;
+      if (vysledok.status == 0) {
+        EXPECT_TRUE(vysledok.vystup == spravny.vystup) << "a listing after a failure that is not the right one";
+        continue;
+      }
+      ASSERT_EQ(vysledok.status, 1) << "ended by a signal or with another status";
+      // What it wrote before, then one message line.
+      const std::string& text = vysledok.vystup;
+      // (rfind gives npos where the message is the only line, and npos + 1 is 0.)
+      const std::string sprava = text.size() < 2 ? text : text.substr(text.rfind('\n', text.size() - 2) + 1);
+      EXPECT_TRUE(sprava == "Nedostatok pamate!\n" || sprava == "Subor sa nepodarilo precitat!\n") << sprava;
+      EXPECT_EQ(spravny.vystup.rfind(text.substr(0, text.size() - sprava.size()), 0), 0U)
+          << "what it wrote before the message is not the start of the listing";
+    }
+    EXPECT_GT(zlyhane, 1);
+  }
+  fs::remove(zaznam);
+}
+#endif
+
+}  // namespace
+}  // namespace nahodny_playlist::test
