@@ -5,8 +5,9 @@
 //   "tcsetattr"  every tcsetattr fails (EIO) and changes nothing;
 //   "ciastocne"  a tcsetattr that turns echo off makes the rest of the change but leaves echo on, and succeeds,
 //                as tcsetattr may when it made any of the changes;
-//   "signal:N"   the first tcsetattr that turns line mode back on first sends the program signal N, which thus
-//                comes while the program is putting the terminal back.
+//   "signal:N"   the first tcsetattr that turns line mode back on sends the program signal N as soon as the
+//                terminal is back, before the call returns: the signal comes while the program is still
+//                acting on what ended or stopped the wait.
 #include <dlfcn.h>
 #include <errno.h>
 #include <signal.h>
@@ -52,9 +53,10 @@ extern "C" int tcsetattr(int fd, int kedy, const termios* stav) noexcept {
     cast.c_lflag |= ECHO;
     return skutocna(fd, kedy, &cast);
   }
+  const int vysledok = skutocna(fd, kedy, stav);
   if (std::strncmp(p, "signal:", 7) == 0 && (stav->c_lflag & ICANON) != 0 && !poslany) {
     poslany = true;
     kill(getpid(), std::atoi(p + 7));
   }
-  return skutocna(fd, kedy, stav);
+  return vysledok;
 }
