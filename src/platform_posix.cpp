@@ -113,6 +113,8 @@ class cakanie {
   }
   cakanie(const cakanie&) = delete;
   cakanie& operator=(const cakanie&) = delete;
+  cakanie(cakanie&&) = delete;
+  cakanie& operator=(cakanie&&) = delete;
 
   // The whole wait: returns once a key has come, or where the program cannot wait (then having touched
   // nothing). A signal that ends the program ends it from here.
@@ -148,7 +150,7 @@ class cakanie {
   }
 
  private:
-  bool ma_signal() const {
+  static bool ma_signal() {
     for (int signal = 1; signal < NSIG; ++signal) {
       if (prisli[signal] != 0) return true;
     }
