@@ -259,7 +259,7 @@ class cakanie {
   // Sets the terminal for one key without echo in the foreground and shows the prompt, on a line of its own
   // when an earlier one is still open. Keys pressed before it shows are dropped. The settings to restore are
   // read the first time, in the foreground, so that what comes back at the end is what the foreground had, not
-  // the mode a shell's line editor keeps while the program runs in the background. Returns false, with the
+  // the mode a shell's line editor keeps while the program runs in the background. Returns `nemozno`, with the
   // terminal as it was, where the program cannot wait: it cannot get to the foreground, or the terminal does not
   // take the settings. In the background it stops first and returns `znova`: the loop looks at what came
   // meanwhile (a shell's kill %1) before it tries again.
@@ -276,7 +276,10 @@ class cakanie {
       stav_pauzy_.c_cc[VMIN] = 1;
       stav_pauzy_.c_cc[VTIME] = 0;
     }
-    // tcsetattr succeeds when it made any of the changes: what counts is what the terminal has now.
+    // Keys pressed before go first, then the terminal changes before the prompt appears, so that a key pressed
+    // as soon as the terminal is set for it, or as soon as the prompt shows, is not lost. tcsetattr succeeds
+    // when it made any of the changes: what counts is what the terminal has now.
+    tcflush(STDIN_FILENO, TCIFLUSH);
     nastaveny_ = true;
     termios teraz{};
     if (tcsetattr(STDIN_FILENO, TCSANOW, &stav_pauzy_) != 0 || tcgetattr(STDIN_FILENO, &teraz) != 0 ||
@@ -284,7 +287,6 @@ class cakanie {
       obnov(false);
       return vysledok::nemozno;
     }
-    tcflush(STDIN_FILENO, TCIFLUSH);
     ukonci_riadok();
     std::fputs("Pokracujte stlacenim lubovolneho klavesu . . . ", stdout);
     std::fflush(stdout);
