@@ -89,16 +89,28 @@ dekoder dekoder_ansi(unsigned int kodova_stranka);
 // standard output).
 bool dokonci_vystup(std::initializer_list<std::ostream*> konzoly);
 
-// Waits for a key press the console's way, but only when both the standard input and the standard output are
-// a terminal (a console on Windows); with either redirected it returns at once, so an unattended run never
-// hangs and no prompt lands in a file. Only a key pressed once the prompt shows ends the wait: input waiting
-// before it is dropped. On Windows the wait is the command interpreter's "pause". Elsewhere it writes a prompt,
-// waits for one key without echo and without Enter, and restores the terminal however the wait ends: a key, a
-// signal that ends the program, or a stop and a resume in the foreground or background. It reads and changes
-// the terminal's settings only as the terminal's foreground job: in the background it first stops (SIGTTIN,
-// or SIGTTOU) until the shell brings it to the foreground, and where it cannot stop so (both ignored or
-// blocked, an orphaned process group, a terminal that is not its controlling terminal) it returns at once,
-// having touched nothing. A signal that was ignored when the pause began stays ignored.
+// Waits for a key press the console's way, but only when the standard input and the standard output are one and
+// the same terminal (a console on Windows); with either redirected, or the output on another terminal, it returns
+// at once, so an unattended run never hangs and no prompt lands where no key can answer it. Only a key pressed
+// once the prompt shows ends the wait: input waiting before it is dropped. On Windows the wait is the command
+// interpreter's "pause". Elsewhere it writes a prompt and waits for one key without echo and without Enter, also
+// on a terminal left non-blocking (whose file status flags it leaves as they are). It restores the terminal's
+// settings from before the pause however the wait ends:
+// - a key: the prompt's line is ended and the program goes on;
+// - a signal that ends a process by default and that the terminal or another process sends (SIGINT, SIGTERM,
+//   SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, the real-time signals and the rest of that class; not the
+//   program's own faults): the prompt's line is ended and the program ends by that signal;
+// - Ctrl-Z: the prompt's line is ended and the program stops; once it is the foreground again (fg), the prompt
+//   shows again on a line of its own and one key ends the wait. A stop from elsewhere (SIGSTOP) and fg set the
+//   terminal for the key again.
+// Its handlers only note a signal; a second signal that comes meanwhile waits until the first is done. It reads
+// and changes the terminal's settings only as the terminal's foreground job: in the background it first stops
+// (SIGTTIN, or SIGTTOU) until the shell brings it to the foreground, and where it cannot stop so (both ignored or
+// blocked, an orphaned process group) it returns at once, having touched nothing. So it does where the terminal
+// is not its controlling terminal (a new session: su -c, setsid): it cannot tell there whether a shell reads the
+// terminal too, and the keyboard's signals do not reach it. Where the terminal does not take the settings
+// (tcgetattr or tcsetattr fails, or takes only part of them), it puts back what it changed and returns without
+// waiting. A signal that was ignored when the pause began stays ignored.
 void pauza();
 
 }  // namespace nahodny_playlist::platform

@@ -5,11 +5,13 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -49,6 +51,12 @@ struct moznosti {
   // signal starts with its default action, whatever the test run itself inherited.
   std::vector<int> ignorovane;
   std::vector<int> blokovane;
+  // A command line that /bin/sh -c runs as the job instead of the program, which it calls "$P".
+  std::string skript;
+  // What the preloaded podvrh_terminalu does to the program's terminal calls (its NP_PODVRH); empty: nothing.
+  std::string podvrh;
+  // The terminal left non-blocking (O_NONBLOCK), as an earlier program may leave it.
+  bool neblokujuci = false;
 };
 
 moznosti spusteny(spustenie ako) {
@@ -82,6 +90,26 @@ void bez_kontroly_unikov() {
   setenv("ASAN_OPTIONS", (moznosti + "detect_leaks=0").c_str(), 1);
 }
 
+// The state letter of a process as /proc shows it ('T' stopped, 'Z' ended), or 0 when there is no such process.
+char stav_procesu(pid_t pid) {
+  const std::string stat = precitaj_subor("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t koniec_mena = stat.rfind(')');
+  return koniec_mena == std::string::npos || koniec_mena + 2 >= stat.size() ? 0 : stat[koniec_mena + 2];
+}
+
+// The processes of the session `relacia`, the session's leader left out.
+std::vector<pid_t> procesy_relacie(pid_t relacia) {
+  std::vector<pid_t> procesy;
+  std::error_code chyba;
+  for (const auto& polozka : std::filesystem::directory_iterator("/proc", chyba)) {
+    const std::string meno = polozka.path().filename().string();
+    if (meno.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::stoi(meno);
+    if (pid != relacia && getsid(pid) == relacia) procesy.push_back(pid);
+  }
+  return procesy;
+}
+
 // The program as a job of a shell on a pseudo-terminal.
 //
 // The terminal needs a session of its own with a process that stays in it and is not the program: if the
@@ -102,6 +130,7 @@ class na_terminali {
         pipe2(prikazy, O_CLOEXEC) != 0) {
       return;
     }
+    tcgetattr(master_, &na_zaciatku_);
     shell_ = fork();
     if (shell_ == 0) {
       close(stavy[0]);
@@ -129,7 +158,27 @@ class na_terminali {
   na_terminali& operator=(const na_terminali&) = delete;
 
   bool bezi() const { return pid_ > 0; }
+  // The job: the program, or the sh that runs the script.
   pid_t pid() const { return pid_; }
+
+  // The program itself, also when a script runs it; 0 when it does not run within 10 s.
+  pid_t program() const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      for (const pid_t pid : procesy_relacie(shell_)) {
+        std::error_code chyba;
+        if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", chyba) ==
+            std::filesystem::path(NP_PROGRAM)) {
+          return pid;
+        }
+      }
+      poll(nullptr, 0, 20);
+    } while (std::chrono::steady_clock::now() < hranica);
+    return 0;
+  }
+
+  // Whether the terminal's open file is still non-blocking.
+  bool neblokujuci() const { return (fcntl(slave_, F_GETFL) & O_NONBLOCK) != 0; }
 
   // Reads what the program writes until `koniec` ends it or `sekundy` pass, CRs dropped.
   std::string citaj_po(const std::string& koniec, int sekundy) {
@@ -205,6 +254,14 @@ class na_terminali {
     return t;
   }
 
+  // Whether the terminal's settings are those it had before the program started, in all that a program sets.
+  bool ako_na_zaciatku() const {
+    const termios t = nastavenia();
+    return t.c_iflag == na_zaciatku_.c_iflag && t.c_oflag == na_zaciatku_.c_oflag &&
+           t.c_lflag == na_zaciatku_.c_lflag && t.c_cc[VMIN] == na_zaciatku_.c_cc[VMIN] &&
+           t.c_cc[VTIME] == na_zaciatku_.c_cc[VTIME];
+  }
+
   // Waits up to `sekundy` for the terminal's ICANON and ECHO flags to become `rezim`; the flags it has then.
   tcflag_t pockaj_na_rezim(tcflag_t rezim, int sekundy) const {
     const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
@@ -253,12 +310,27 @@ class na_terminali {
       }
       nastav_signaly(ako.ignorovane, ako.blokovane);
       bez_kontroly_unikov();
+      // The signals that dump core do so nowhere.
+      const rlimit bez_jadra{0, 0};
+      setrlimit(RLIMIT_CORE, &bez_jadra);
       if (!ako.vystup.empty()) {
-        const int subor = open(ako.vystup.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int subor = open(ako.vystup.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0644);
         if (subor < 0 || dup2(subor, STDOUT_FILENO) < 0) _exit(127);
         close(subor);
       }
-      execl(NP_PROGRAM, NP_PROGRAM, static_cast<char*>(nullptr));
+      if (ako.neblokujuci) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+      if (!ako.podvrh.empty()) {
+        setenv("NP_PODVRH", ako.podvrh.c_str(), 1);
+        setenv("LD_PRELOAD", NP_PODVRH_TERMINALU, 1);
+        // A sanitized program wants its runtime first among the libraries; the preloaded one needs no part of it.
+        setenv("ASAN_OPTIONS", (std::string(std::getenv("ASAN_OPTIONS")) + ":verify_asan_link_order=0").c_str(), 1);
+      }
+      if (!ako.skript.empty()) {
+        setenv("P", NP_PROGRAM, 1);
+        execl("/bin/sh", "sh", "-c", ako.skript.c_str(), static_cast<char*>(nullptr));
+      } else {
+        execl(NP_PROGRAM, NP_PROGRAM, static_cast<char*>(nullptr));
+      }
       _exit(127);
     }
     if (program < 0) _exit(125);
@@ -319,6 +391,7 @@ class na_terminali {
 
   int master_ = -1;
   int slave_ = -1;
+  termios na_zaciatku_{};
   int stavy_fd_ = -1;
   int prikazy_fd_ = -1;
   pid_t shell_ = -1;
@@ -327,26 +400,6 @@ class na_terminali {
   std::deque<int> stavy_;
   std::string prijate_;
 };
-
-// The state letter of a process as /proc shows it ('T' stopped, 'Z' ended), or 0 when there is no such process.
-char stav_procesu(pid_t pid) {
-  const std::string stat = precitaj_subor("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t koniec_mena = stat.rfind(')');
-  return koniec_mena == std::string::npos || koniec_mena + 2 >= stat.size() ? 0 : stat[koniec_mena + 2];
-}
-
-// The processes of the session `relacia`, the session's leader left out.
-std::vector<pid_t> procesy_relacie(pid_t relacia) {
-  std::vector<pid_t> procesy;
-  std::error_code chyba;
-  for (const auto& polozka : std::filesystem::directory_iterator("/proc", chyba)) {
-    const std::string meno = polozka.path().filename().string();
-    if (meno.find_first_not_of("0123456789") != std::string::npos) continue;
-    const pid_t pid = std::stoi(meno);
-    if (pid != relacia && getsid(pid) == relacia) procesy.push_back(pid);
-  }
-  return procesy;
-}
 
 // Whether ICANON and ECHO are off and ICRNL on: the pause's mode, which a line editor's raw mode (ICRNL off
 // too) is not.
@@ -523,38 +576,8 @@ void skonci_klavesom(na_terminali& program) {
   EXPECT_EQ(WEXITSTATUS(stav), 0);
 }
 
-TEST(Pauza, PromptAfterTheListingThenOneKeyWithoutEchoEndsTheRun) {
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", "1\nArtist A\nSong A\n185\n");
-  na_terminali program(priecinok.cesta());
-  ASSERT_TRUE(program.bezi());
-
-  EXPECT_EQ(program.citaj_po(kVyzva, 10),
-            "pocet pesniciek v playliste je :1\n\nNahodny playlist\n"
-            "meno interpreta: Artist A\nmeno pesnicky: Song A\ndlzka skladby: 3:5\n\n" +
-                kVyzva);
-  EXPECT_FALSE(program.nieco_pride(300));
-  EXPECT_EQ(program.pockaj(0), -1) << "the program waits for a key";
-
-  ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-  EXPECT_TRUE(program.prijate().ends_with(kVyzva + "\n")) << "the key is not echoed";
-}
-
-TEST(Pauza, CtrlCEndsTheWaitAndRestoresTheTerminal) {
-  docasny_priecinok priecinok;
-  na_terminali program(priecinok.cesta());  // no playlist.txt: the message, then the pause
-  ASSERT_TRUE(program.bezi());
-  EXPECT_EQ(program.citaj_po(kVyzva, 10), "Subor sa nepodarilo otvorit!\n" + kVyzva);
-  const termios pocas = program.nastavenia();
-  EXPECT_EQ(pocas.c_lflag & (ICANON | ECHO), 0u) << "one key, no echo";
-
-  program.posli("\x03");
-  const int stav = program.pockaj(10);
-  ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
-  EXPECT_EQ(WTERMSIG(stav), SIGINT);
-  EXPECT_EQ(program.nastavenia().c_lflag & (ICANON | ECHO), tcflag_t{ICANON | ECHO});
-}
-
+// The prompt after the listing; one key, not echoed, ends the wait and the run, with nothing left for the
+// shell.
 TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
   const struct {
     const char* klaves;
@@ -581,38 +604,157 @@ TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
   }
 }
 
-TEST(Pauza, TerminationSignalsRestoreTheTerminalAndEndTheProgramBySignal) {
-  const struct {
+// Every signal that ends a process by default and that the terminal or another process sends ends the program
+// by that signal, as the script's status shows, with the prompt's line ended and the terminal as it was before
+// the pause for what the script runs next. The script traps SIGINT and SIGQUIT with a command, so that the
+// program starts with their default actions and the keyboard's signals leave the script running.
+TEST(Pauza, SignalsThatEndTheProgramLeaveTheTerminalAsItWasForWhatRunsNext) {
+  struct pripad {
     int signal;
-    bool a_sigcont;
+    bool z_klavesnice;  // typed on the terminal (to the whole job) instead of sent to the program alone
+    bool bez_suboru;    // no playlist.txt: the message, then the pause
     const char* preco;
-  } pripady[] = {
-      {SIGTERM, false, "kill's default signal"},
-      {SIGHUP, false, "the terminal's window closed"},
-      {SIGTERM, true, "SIGTERM, then SIGCONT while it ends (kill, then fg): the terminal stays restored"},
   };
-  for (const auto& pripad : pripady) {
-    SCOPED_TRACE(pripad.preco);
+  const pripad pripady[] = {
+      {SIGINT, true, true, "Ctrl-C at the pause after the message of a missing file"},
+      {SIGQUIT, true, false, "Ctrl-\\"},
+      {SIGTERM, false, false, "kill's default signal"},
+      {SIGHUP, false, false, "the terminal's window closed"},
+      {SIGUSR1, false, false, "SIGUSR1"},
+      {SIGUSR2, false, false, "SIGUSR2"},
+      {SIGALRM, false, false, "SIGALRM"},
+      {SIGVTALRM, false, false, "SIGVTALRM"},
+      {SIGPROF, false, false, "SIGPROF"},
+      {SIGPIPE, false, false, "SIGPIPE"},
+      {SIGXCPU, false, false, "SIGXCPU"},
+      {SIGXFSZ, false, false, "SIGXFSZ"},
+      {SIGABRT, false, false, "SIGABRT from another process"},
+      {SIGPOLL, false, false, "SIGPOLL"},
+      {SIGPWR, false, false, "SIGPWR"},
+      {SIGSTKFLT, false, false, "SIGSTKFLT"},
+      {SIGRTMIN, false, false, "the first real-time signal"},
+      {SIGRTMAX, false, false, "the last real-time signal"},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.preco);
     docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPlaylist);
-    na_terminali program(priecinok.cesta());
-    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+    if (!p.bez_suboru) priecinok.zapis("playlist.txt", kPlaylist);
+    moznosti ako;
+    ako.skript = "trap : INT QUIT; \"$P\"; echo \"rc=$?\"; stty -a";
+    na_terminali program(priecinok.cesta(), ako);
+    ASSERT_TRUE(program.bezi());
+    const std::string pred = p.bez_suboru ? "Subor sa nepodarilo otvorit!\n" : kVypis;
+    ASSERT_EQ(program.citaj_po(kVyzva, 10), pred + kVyzva);
+    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u);
+    const pid_t pid = program.program();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(program.caka(300)) << "waits for the key";
 
-    program.posli_signal(pripad.signal);
-    if (pripad.a_sigcont) {
-      usleep(20000);
-      program.posli_signal(SIGCONT);
+    if (p.z_klavesnice) {
+      program.posli(std::string(1, static_cast<char>(program.nastavenia().c_cc[p.signal == SIGINT ? VINTR : VQUIT])));
+    } else {
+      kill(pid, p.signal);
     }
     const int stav = program.pockaj(10);
-    ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
-    EXPECT_EQ(WTERMSIG(stav), pripad.signal);
+    ASSERT_TRUE(WIFEXITED(stav)) << "the script goes on: " << stav;
+    const std::string po = program.citaj_po("\n", 1).substr(pred.size() + kVyzva.size());
+    EXPECT_TRUE(po.starts_with("\n")) << "the prompt's line ended: " << po;
+    EXPECT_NE(po.find("rc=" + std::to_string(128 + p.signal) + "\n"), std::string::npos) << po;
+    for (const char* nastavenie : {" icanon ", " echo "}) {
+      EXPECT_NE(po.find(nastavenie), std::string::npos) << nastavenie << "\n" << po;
+    }
+  }
+}
+
+// A second signal that comes while the loop acts on the first (sent from inside the program's call that puts
+// the terminal back) waits until the first is done: it never finds the pause's settings in place.
+TEST(Pauza, ASecondSignalWhileTheFirstIsHandledWaitsForItsTurn) {
+  enum class prvy { ctrl_c, sigterm, ctrl_z, klaves };
+  struct pripad {
+    prvy co;
+    int druhy;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {prvy::ctrl_c, SIGTSTP, "Ctrl-C, then Ctrl-Z: it ends by SIGINT and never stops"},
+      {prvy::sigterm, SIGCONT, "kill, then fg: it ends by SIGTERM and the pause's settings never come back"},
+      {prvy::ctrl_z, SIGINT, "Ctrl-Z, then Ctrl-C: it stops restored, and after fg ends by SIGINT restored"},
+      {prvy::klaves, SIGTSTP, "a key, then Ctrl-Z: it stops restored, and after fg ends with status 0"},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    moznosti ako;
+    ako.podvrh = "signal:" + std::to_string(p.druhy);
+    na_terminali program(priecinok.cesta(), ako);
+    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+
+    switch (p.co) {
+      case prvy::ctrl_c:
+        program.posli("\x03");
+        break;
+      case prvy::sigterm:
+        program.posli_signal(SIGTERM);
+        break;
+      case prvy::ctrl_z:
+        program.posli("\x1a");
+        break;
+      case prvy::klaves:
+        program.posli("q");
+        break;
+    }
+    int stav = program.pockaj(10);
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+    if (p.co == prvy::ctrl_z || p.co == prvy::klaves) {
+      ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
+      EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
+      stav = program.na_popredie();
+      while (WIFCONTINUED(stav)) stav = program.pockaj(10);
+    }
+    if (p.co == prvy::klaves) {
+      ASSERT_TRUE(WIFEXITED(stav)) << stav;
+      EXPECT_EQ(WEXITSTATUS(stav), 0);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
+      EXPECT_EQ(WTERMSIG(stav), p.co == prvy::sigterm ? SIGTERM : SIGINT);
+    }
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+    EXPECT_EQ(program.citaj_po("\n", 1), kVypis + kVyzva + "\n") << "the prompt's line ended, once";
+  }
+}
+
+// Where the terminal does not take the pause's settings, or they cannot be read, the program ends at once with
+// the terminal as it was: it never waits for a key that the terminal would echo and hold until Enter.
+TEST(Pauza, ATerminalThatDoesNotTakeTheSettingsEndsTheRunWithoutTheWait) {
+  const struct {
+    const char* podvrh;
+    const char* preco;
+  } pripady[] = {
+      {"tcgetattr", "the settings cannot be read"},
+      {"tcsetattr", "the settings cannot be set"},
+      {"ciastocne", "only part of the settings is taken: echo stays on"},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    moznosti ako;
+    ako.podvrh = p.podvrh;
+    na_terminali program(priecinok.cesta(), ako);
+    ASSERT_TRUE(program.bezi());
+    const int stav = program.pockaj(10);  // no key sent
+    ASSERT_TRUE(WIFEXITED(stav)) << stav;
+    EXPECT_EQ(WEXITSTATUS(stav), 0);
+    EXPECT_EQ(program.citaj_po(kVypis, 10), kVypis) << "no prompt";
+    EXPECT_FALSE(program.nieco_pride(100));
     EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
   }
 }
 
 // Three times: each Ctrl-Z after the first shows that the one before left the program ready for another. Sent
-// while the program is settled in its wait again, and as soon as fg has brought the pause's settings back: the
-// program may not have left the handler of the Ctrl-Z before yet.
+// while the program is settled in its wait again, and as soon as fg has brought the pause's settings back. Each
+// stop ends the prompt's line, and after fg the prompt shows again on a line of its own.
 TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
   const struct {
     int cakanie_ms;
@@ -628,6 +770,7 @@ TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
     na_terminali program(priecinok.cesta());
     ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
+    std::string ocakavane = kVypis + kVyzva;
     for (int raz = 1; raz <= 3; ++raz) {
       SCOPED_TRACE("Ctrl-Z number " + std::to_string(raz));
       program.posli("\x1a");
@@ -638,7 +781,9 @@ TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
 
       const int pokracuje = program.na_popredie();
       ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
+      ocakavane += "\n" + kVyzva;
       ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "back to one key without echo";
+      EXPECT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
       EXPECT_EQ(program.popredie(), program.pid());
       if (pripad.cakanie_ms > 0) {
         EXPECT_TRUE(program.caka(pripad.cakanie_ms)) << "still waiting for the key";
@@ -647,9 +792,25 @@ TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
 
     EXPECT_TRUE(program.caka(300)) << "still waiting for the key";
     ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-    EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n");
+    EXPECT_EQ(program.citaj_po(ocakavane + "\n", 1), ocakavane + "\n");
     EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
   }
+}
+
+// A terminal that an earlier program left non-blocking: the wait still waits for one key, and the terminal's
+// file is left non-blocking, as the program found it.
+TEST(Pauza, ANonBlockingTerminalStillWaitsForAKey) {
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", kPlaylist);
+  moznosti ako;
+  ako.neblokujuci = true;
+  na_terminali program(priecinok.cesta(), ako);
+  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+  ASSERT_TRUE(program.neblokujuci());
+  ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+  EXPECT_EQ(program.citaj_po("\n", 1), kVypis + kVyzva + "\n");
+  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+  EXPECT_TRUE(program.neblokujuci()) << "the file status flags as the program found them";
 }
 
 // Keys pressed while a long listing is still arriving were meant for nothing, or for the shell: only a key
@@ -711,25 +872,56 @@ TEST(Pauza, ASignalThatOnlyInterruptsTheReadDoesNotEndTheWait) {
   }
 }
 
-TEST(Pauza, WithTheOutputInAFileThereIsNoPromptAndNoWait) {
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", kPlaylist);
-  moznosti ako;
-  ako.vystup = "vystup.txt";  // the input still the terminal
-  na_terminali program(priecinok.cesta(), ako);
-  ASSERT_TRUE(program.bezi());
+// With the standard output a file, or a terminal other than the one the key would come from, there is nothing to
+// wait for at the input's terminal: no prompt anywhere and no wait.
+TEST(Pauza, WithTheOutputElsewhereThereIsNoPromptAndNoWait) {
+  int druhy = -1;
+  int druhy_slave = -1;
+  ASSERT_EQ(openpty(&druhy, &druhy_slave, nullptr, nullptr, nullptr), 0);
+  const std::string druhy_terminal = ttyname(druhy_slave);
+  const struct {
+    std::string vystup;
+    const char* preco;
+  } pripady[] = {
+      {"vystup.txt", "a file"},
+      {druhy_terminal, "another terminal"},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    docasny_priecinok priecinok;
+    priecinok.zapis("playlist.txt", kPlaylist);
+    moznosti ako;
+    ako.vystup = p.vystup;  // the input still the terminal
+    na_terminali program(priecinok.cesta(), ako);
+    ASSERT_TRUE(program.bezi());
 
-  const int stav = program.pockaj(10);  // no key sent
-  ASSERT_TRUE(WIFEXITED(stav)) << stav;
-  EXPECT_EQ(WEXITSTATUS(stav), 0);
-  EXPECT_EQ(priecinok.precitaj("vystup.txt"), kVypis);
-  EXPECT_FALSE(program.nieco_pride(100));
-  EXPECT_EQ(program.prijate(), "") << "nothing on the terminal";
-  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+    const int stav = program.pockaj(10);  // no key sent
+    ASSERT_TRUE(WIFEXITED(stav)) << stav;
+    EXPECT_EQ(WEXITSTATUS(stav), 0);
+    std::string vypis;
+    if (p.vystup == druhy_terminal) {
+      pollfd citatelny{druhy, POLLIN, 0};
+      char buf[4096];
+      while (!vypis.ends_with("\n\n") && poll(&citatelny, 1, 1000) > 0) {
+        const ssize_t n = read(druhy, buf, sizeof buf);
+        if (n <= 0) break;
+        vypis.append(buf, static_cast<std::size_t>(n));
+      }
+      vypis.erase(std::remove(vypis.begin(), vypis.end(), '\r'), vypis.end());
+    } else {
+      vypis = priecinok.precitaj(p.vystup);
+    }
+    EXPECT_EQ(vypis, kVypis);
+    EXPECT_FALSE(program.nieco_pride(100));
+    EXPECT_EQ(program.prijate(), "") << "nothing on the input's terminal";
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+  }
+  close(druhy);
+  close(druhy_slave);
 }
 
 // Started in a window of its own, the program leads the terminal's session and has no shell to stop for: the
-// kernel discards Ctrl-Z. The wait goes on as it was, one key without echo.
+// kernel discards Ctrl-Z. The wait goes on, one key without echo, its prompt again on a line of its own.
 TEST(Pauza, CtrlZThatCannotStopTheProgramLeavesTheWaitAsItWas) {
   docasny_priecinok priecinok;
   priecinok.zapis("playlist.txt", kPlaylist);
@@ -737,11 +929,12 @@ TEST(Pauza, CtrlZThatCannotStopTheProgramLeavesTheWaitAsItWas) {
   ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
   program.posli("\x1a");
+  EXPECT_EQ(program.citaj_po(kVyzva + "\n" + kVyzva, 10), kVypis + kVyzva + "\n" + kVyzva);
   EXPECT_TRUE(program.caka(300)) << "not stopped, still waiting";
   EXPECT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "one key without echo again";
 
   ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-  EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n") << "the key is not echoed";
+  EXPECT_EQ(program.citaj_po("\n", 1), kVypis + kVyzva + "\n" + kVyzva + "\n") << "the key is not echoed";
   EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
 }
 
@@ -811,7 +1004,7 @@ TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheTerminalAlone) {
     ASSERT_TRUE(program.bezi());
 
     const int stav = program.pockaj(10);
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim) << "the shell's terminal untouched";
+    EXPECT_TRUE(program.ako_na_zaciatku()) << "the shell's terminal untouched";
     if (pripad.zastavi == 0) {
       ASSERT_TRUE(WIFEXITED(stav)) << stav;
       EXPECT_EQ(WEXITSTATUS(stav), 0);
@@ -837,47 +1030,36 @@ TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheTerminalAlone) {
 }
 
 TEST(Pauza, ASignalIgnoredWhenTheProgramStartedStaysIgnored) {
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", kPlaylist);
-  moznosti ako;
-  ako.ignorovane = {SIGINT};
-  na_terminali program(priecinok.cesta(), ako);
-  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
-
-  program.posli("\x03");
-  EXPECT_TRUE(program.caka(300)) << "Ctrl-C neither ends nor stops the wait";
-  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
-
-  ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-}
-
-// Ctrl-Z typed right after the key lands while the pause is ending. Whenever it lands, the terminal ends up in
-// line mode with echo once the program has ended: never in the pause's mode.
-TEST(Pauza, CtrlZRightAfterTheKeyLeavesTheTerminalRestored) {
-  for (const int ms : {0, 1, 2, 5, 10}) {
-    SCOPED_TRACE("Ctrl-Z " + std::to_string(ms) + " ms after the key");
+  const struct {
+    int signal;
+    const char* preco;
+  } pripady[] = {
+      {SIGINT, "Ctrl-C under a shell's trap '' INT"},
+      {SIGHUP, "SIGHUP under nohup"},
+      {SIGUSR1, "SIGUSR1, one of the signals that the pause handles besides the keyboard's"},
+      {SIGTSTP, "Ctrl-Z under a shell's trap '' TSTP"},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.preco);
     docasny_priecinok priecinok;
     priecinok.zapis("playlist.txt", kPlaylist);
-    na_terminali program(priecinok.cesta());
+    moznosti ako;
+    ako.ignorovane = {p.signal};
+    na_terminali program(priecinok.cesta(), ako);
     ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
-    program.posli("q");
-    usleep(static_cast<useconds_t>(ms) * 1000);
-    program.posli("\x1a");
-    int stav = program.pockaj(10);
-    for (int kolo = 0; kolo < 5 && WIFSTOPPED(stav); ++kolo) {
-      // The stop may have come before the key was read, which the terminal then dropped: fg, a key again.
-      // A program that ends right after going on may be reported ended rather than continued.
-      stav = program.na_popredie();
-      ASSERT_TRUE(WIFCONTINUED(stav) || WIFEXITED(stav)) << stav;
-      if (WIFCONTINUED(stav)) {
-        if (program.caka(200)) program.posli("q");
-        stav = program.pockaj(10);
-      }
+    if (p.signal == SIGINT) {
+      program.posli("\x03");
+    } else if (p.signal == SIGTSTP) {
+      program.posli("\x1a");
+    } else {
+      program.posli_signal(p.signal);
     }
-    ASSERT_TRUE(WIFEXITED(stav)) << stav;
-    EXPECT_EQ(WEXITSTATUS(stav), 0);
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+    EXPECT_TRUE(program.caka(300)) << "neither ends nor stops the wait";
+    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
+
+    ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+    EXPECT_EQ(program.citaj_po("\n", 1), kVypis + kVyzva + "\n");
   }
 }
 
@@ -928,79 +1110,38 @@ TEST(Pauza, AJobBroughtBackFromTheBackgroundLeavesTheForegroundsSettings) {
   EXPECT_EQ(*po_fg, *na_popredi);
 }
 
-// In the background with a signal that would stop it ignored by the shell's trap, the program never changes the
-// terminal that bash and its foreground job use: it stops with the other one, or, when both are ignored, ends
-// without the pause. So too when its process group has no shell left to bring it back (started with & by a sh
-// that has ended, its input the terminal again): the kernel would not stop it, and it ends without the pause.
-TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheShellsTerminalAlone) {
-  const struct {
-    const char* pred;    // typed before the job
-    const char* spusti;  // starts the job, prints its pid and, unless it is left to the gate, runs sleep
-    bool zastavi;        // whether it stops (then fg and a key end it) or ends without the pause
-    const char* preco;
-  } pripady[] = {
-      {"trap '' TTOU", "\"$P\" & printf 'p%sd-%s\\n' i $!; sleep 100", true, "SIGTTOU ignored: SIGTTIN stops it"},
-      {"trap '' TTIN TTOU", "\"$P\" & printf 'p%sd-%s\\n' i $!; sleep 100", false, "both ignored: it ends"},
-      {"mkfifo brana", "sh -c '(read -r _ < brana; exec \"$P\" < /dev/tty) & printf \"p%sd-%s\\n\" i $!'", false,
-       "an orphaned process group: it ends"},
-  };
-  for (const auto& pripad : pripady) {
-    SCOPED_TRACE(pripad.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPlaylist);
-    s_bashom bash(priecinok.cesta());
-    ASSERT_TRUE(bash.pripraveny());
-    // The settings that a foreground command of bash's runs with.
-    ASSERT_TRUE(bash.prikaz("sleep 100") && bash.na_popredi("sleep"));
-    const termios shellu = bash.nastavenia();
-    ASSERT_TRUE(bash.posli("\x03") && bash.znacka());
+// Started with & by a sh that has ended, its input the terminal again, the program's process group has no shell
+// left to bring it back: the kernel would not stop it. It never touches the terminal that bash's line editor
+// holds, and ends without the pause. (Background jobs that a shell can bring back, and those that cannot stop
+// for the signals they ignore or block, are in ABackgroundJobThatCannotStopLeavesTheTerminalAlone.)
+TEST(Pauza, AnOrphanedBackgroundJobLeavesTheShellsTerminalAlone) {
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", kPlaylist);
+  s_bashom bash(priecinok.cesta());
+  ASSERT_TRUE(bash.pripraveny());
+  ASSERT_TRUE(bash.prikaz("mkfifo brana") && bash.znacka());
+  ASSERT_TRUE(bash.prikaz("sh -c '(read -r _ < brana; exec \"$P\" < /dev/tty) & printf \"p%sd-%s\\n\" i $!'") &&
+              bash.cakaj_na("\n"));  // the command line's echo
+  ASSERT_TRUE(bash.cakaj_na("pid-"));
+  const auto pid_text = bash.cakaj_na("\n");
+  ASSERT_TRUE(pid_text && !pid_text->empty() && std::isdigit(static_cast<unsigned char>(pid_text->front())))
+      << bash.prijate();
+  const pid_t pid = std::stoi(*pid_text);
+  // The sh has ended; bash's line editor holds the terminal when the program starts.
+  ASSERT_TRUE(bash.znacka() && bash.pri_vyzve());
+  ASSERT_TRUE(otvor_branu(priecinok.cesta() / "brana"));
 
-    ASSERT_TRUE(bash.prikaz(pripad.pred) && bash.znacka());
-    ASSERT_TRUE(bash.prikaz(pripad.spusti) && bash.cakaj_na("\n"));  // the command line's echo
-    ASSERT_TRUE(bash.cakaj_na("pid-"));
-    const auto pid_text = bash.cakaj_na("\n");
-    ASSERT_TRUE(pid_text && !pid_text->empty() && std::isdigit(static_cast<unsigned char>(pid_text->front())))
-        << bash.prijate();
-    const pid_t pid = std::stoi(*pid_text);
-    const bool brana = std::string(pripad.pred) == "mkfifo brana";
-    if (brana) {
-      // The sh has ended; bash's line editor holds the terminal when the program starts.
-      ASSERT_TRUE(bash.znacka() && bash.pri_vyzve());
-      ASSERT_TRUE(otvor_branu(priecinok.cesta() / "brana"));
-    }
-
-    // Stopped or ended, within 10 s.
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    char stav = stav_procesu(pid);
-    while (stav != 'T' && stav != 'Z' && stav != 0 && std::chrono::steady_clock::now() < hranica) {
-      poll(nullptr, 0, 20);
-      stav = stav_procesu(pid);
-    }
-    ASSERT_TRUE(stav == 'T' || stav == 'Z' || stav == 0) << "neither stopped nor ended: " << stav;
-    EXPECT_EQ(stav == 'T', pripad.zastavi) << "state " << stav;
-    if (brana) {
-      EXPECT_TRUE(bash.pri_vyzve()) << "bash's line editor holds the terminal";
-    } else {
-      ASSERT_TRUE(bash.na_popredi("sleep")) << "sleep runs";
-      const termios teraz = bash.nastavenia();
-      EXPECT_EQ(teraz.c_lflag, shellu.c_lflag) << "the settings that bash's foreground job runs with";
-      EXPECT_EQ(teraz.c_iflag, shellu.c_iflag);
-      EXPECT_EQ(teraz.c_oflag, shellu.c_oflag);
-      ASSERT_TRUE(bash.posli("\x03"));
-    }
-    const auto vypis = bash.cakaj_na("dlzka skladby: 3:5\n");
-    ASSERT_TRUE(vypis) << "the listing";
-    ASSERT_TRUE(bash.znacka());
-    if (!pripad.zastavi) {
-      EXPECT_EQ(bash.prijate().find(kVyzva), std::string::npos) << "no prompt";
-      continue;
-    }
-    ASSERT_TRUE(bash.prikaz("fg; printf 'koniec-%s\\n' $?"));
-    ASSERT_TRUE(bash.cakaj_na(kVyzva));
-    ASSERT_TRUE(bash.pockaj_na_nastavenia(rezim_pauzy));
-    ASSERT_TRUE(bash.posli("q"));
-    EXPECT_TRUE(bash.cakaj_na("koniec-0\n"));
+  const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  char stav = stav_procesu(pid);
+  while (stav != 'T' && stav != 'Z' && stav != 0 && std::chrono::steady_clock::now() < hranica) {
+    poll(nullptr, 0, 20);
+    stav = stav_procesu(pid);
   }
+  EXPECT_TRUE(stav == 'Z' || stav == 0) << "neither ended nor gone: " << stav;
+  EXPECT_TRUE(bash.pri_vyzve()) << "bash's line editor holds the terminal";
+  ASSERT_TRUE(bash.cakaj_na("dlzka skladby: 3:5\n")) << "the listing";
+  ASSERT_TRUE(bash.znacka());
+  EXPECT_EQ(bash.prijate().find(kVyzva), std::string::npos) << "no prompt";
 }
 
 // The program stopped in its wait by a stop that its own handler did not make: fg brings the pause's settings

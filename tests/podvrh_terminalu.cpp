@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// A library that the pause's tests preload into the program (LD_PRELOAD) to make its terminal calls fail, or
+// to send it a signal at the very moment it puts the terminal back. NP_PODVRH says which:
+//   "tcgetattr"  every tcgetattr fails (EIO);
+//   "tcsetattr"  every tcsetattr fails (EIO) and changes nothing;
+//   "ciastocne"  a tcsetattr that turns echo off makes the rest of the change but leaves echo on, and succeeds,
+//                as tcsetattr may when it made any of the changes;
+//   "signal:N"   the first tcsetattr that turns line mode back on sends the program signal N as soon as the
+//                terminal is back, before the call returns: the signal comes while the program is still
+//                acting on what ended or stopped the wait.
+#include <dlfcn.h>
+#include <errno.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* podvrh() {
+  const char* p = std::getenv("NP_PODVRH");
+  return p == nullptr ? "" : p;
+}
+
+template <typename funkcia_t>
+funkcia_t povodna(const char* meno) {
+  return reinterpret_cast<funkcia_t>(dlsym(RTLD_NEXT, meno));
+}
+
+bool poslany = false;
+
+}  // namespace
+
+extern "C" int tcgetattr(int fd, termios* stav) noexcept {
+  if (std::strcmp(podvrh(), "tcgetattr") == 0) {
+    errno = EIO;
+    return -1;
+  }
+  return povodna<int (*)(int, termios*)>("tcgetattr")(fd, stav);
+}
+
+extern "C" int tcsetattr(int fd, int kedy, const termios* stav) noexcept {
+  const auto skutocna = povodna<int (*)(int, int, const termios*)>("tcsetattr");
+  const char* p = podvrh();
+  if (std::strcmp(p, "tcsetattr") == 0) {
+    errno = EIO;
+    return -1;
+  }
+  if (std::strcmp(p, "ciastocne") == 0 && (stav->c_lflag & ECHO) == 0) {
+    termios cast = *stav;
+    cast.c_lflag |= ECHO;
+    return skutocna(fd, kedy, &cast);
+  }
+  const int vysledok = skutocna(fd, kedy, stav);
+  if (std::strncmp(p, "signal:", 7) == 0 && (stav->c_lflag & ICANON) != 0 && !poslany) {
+    poslany = true;
+    kill(getpid(), std::atoi(p + 7));
+  }
+  return vysledok;
+}
