@@ -21,8 +21,8 @@ std::string bajty(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
-std::string zaznam(const std::string& interpret, const std::string& pesnicka, const std::string& dlzka) {
-  return "meno interpreta: " + interpret + "\nmeno pesnicky: " + pesnicka + "\ndlzka skladby: " + dlzka + "\n\n";
+std::string zaznam(const std::string& interpret, const std::string& nazov, const std::string& dlzka) {
+  return "meno interpreta: " + interpret + "\nmeno pesnicky: " + nazov + "\ndlzka skladby: " + dlzka + "\n\n";
 }
 
 std::vector<std::string> prazdne_zaznamy(std::size_t kolko) {

@@ -19,16 +19,16 @@ namespace {
 
 struct skladba {
   std::string interpret;
-  std::string pesnicka;
+  std::string nazov;
   std::int32_t dlzka;
 };
 
 bool operator==(const skladba& a, const skladba& b) {
-  return a.interpret == b.interpret && a.pesnicka == b.pesnicka && a.dlzka == b.dlzka;
+  return a.interpret == b.interpret && a.nazov == b.nazov && a.dlzka == b.dlzka;
 }
 
 void PrintTo(const skladba& s, std::ostream* os) {
-  *os << '{' << testing::PrintToString(s.interpret) << ", " << testing::PrintToString(s.pesnicka) << ", " << s.dlzka
+  *os << '{' << testing::PrintToString(s.interpret) << ", " << testing::PrintToString(s.nazov) << ", " << s.dlzka
       << '}';
 }
 
@@ -68,7 +68,7 @@ std::vector<skladba> nacitaj(const std::string& obsah, const sposob& s = {}) {
   std::vector<skladba> vysledok;
   for (std::int32_t k = 0; k < pocet; ++k) {
     const track& t = zoznam.skladba(k);
-    vysledok.push_back({std::string(t.interpret()), std::string(t.pesnicka()), t.dlzka()});
+    vysledok.push_back({std::string(t.interpret()), std::string(t.nazov()), t.dlzka()});
   }
   return vysledok;
 }
