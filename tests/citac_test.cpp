@@ -201,6 +201,36 @@ TEST(NacitanieSuboru, ABlockTooSmallForANamesLineIsRefused) {
   EXPECT_THROW(citac(subor, citac::kNajmensiBlok - 1), std::invalid_argument);
 }
 
+TEST(NacitanieSuboru, TheStreamOfAFewBytesAtATimeGivesEveryByteOnceHoweverItIsRead) {
+  // The tests' stream, read a byte at a time and a few bytes at a time in turn, as a stream can be read.
+  const std::string obsah = "2\nArtist A\nSong A\n185\n";
+  for (const std::size_t kolko : {std::size_t{1}, std::size_t{3}, std::size_t{7}}) {
+    SCOPED_TRACE(kolko);
+    fuzz::po_kusoch kusy(obsah, kolko);
+    std::string precitane;
+    for (int krok = 0;; ++krok) {
+      if (krok % 2 == 0) {
+        const auto najblizsi = kusy.sgetc();
+        const auto znak = kusy.sbumpc();
+        if (znak == std::char_traits<char>::eof()) break;
+        EXPECT_EQ(najblizsi, znak) << "sgetc looks at the byte that sbumpc then takes";
+        precitane += std::char_traits<char>::to_char_type(znak);
+      } else {
+        // Every other time a look at the next byte first, which a read of several bytes then hands out.
+        const auto najblizsi = krok % 4 == 3 ? kusy.sgetc() : std::char_traits<char>::eof();
+        char kus[16];
+        const std::streamsize dane = kusy.sgetn(kus, sizeof kus);
+        EXPECT_LE(dane, static_cast<std::streamsize>(kolko));
+        if (dane > 0 && najblizsi != std::char_traits<char>::eof()) {
+          EXPECT_EQ(std::char_traits<char>::to_int_type(kus[0]), najblizsi);
+        }
+        precitane.append(kus, static_cast<std::size_t>(dane));
+      }
+    }
+    EXPECT_EQ(precitane, obsah);
+  }
+}
+
 TEST(NacitanieSuboru, AfterFailureEveryReadTakesNothing) {
   std::istringstream subor("x\nA\nB\n");
   citac vstup(subor);
