@@ -76,13 +76,13 @@ std::string skontroluj(std::string_view obsah) {
   const playlist zoznam_malym_blokom(vstup_malym_blokom, pocet);
   for (std::int32_t k = 0; k < pocet; ++k) {
     const track& t = zoznam.skladba(k);
-    for (const std::string_view text : {t.interpret(), t.pesnicka()}) {
+    for (const std::string_view text : {t.interpret(), t.nazov()}) {
       if (text.size() > kMaxDlzkaMena) return "a name of " + std::to_string(text.size()) + " bytes";
       if (text.find('\n') != std::string_view::npos) return "a line end inside a name";
     }
     const track& u = zoznam_malym_blokom.skladba(k);
-    if (u.interpret() != t.interpret() || u.pesnicka() != t.pesnicka() || u.dlzka() != t.dlzka() ||
-        u.interpret_orezany() != t.interpret_orezany() || u.pesnicka_orezana() != t.pesnicka_orezana()) {
+    if (u.interpret() != t.interpret() || u.nazov() != t.nazov() || u.dlzka() != t.dlzka() ||
+        u.interpret_orezany() != t.interpret_orezany() || u.nazov_orezany() != t.nazov_orezany()) {
       return "song " + std::to_string(k) + " reads otherwise with a block of " + std::to_string(velkost_bloku);
     }
   }

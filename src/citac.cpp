@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The reader of a playlist file: its block, and how it takes numbers, names and byte order marks from it.
 #include "citac.h"
 
 #include <algorithm>

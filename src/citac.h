@@ -12,7 +12,7 @@
 #include <istream>
 #include <memory>
 
-#include "track.h"
+#include "pamat_mien.h"
 
 namespace nahodny_playlist {
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The name store's arrays: when a new one is made and how large.
 #include "pamat_mien.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// What the program needs of the system that POSIX and Windows give alike: opening the file and the end of the output.
 #include "platform.h"
 
 #include <cstdio>

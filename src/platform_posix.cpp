@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The system's services on Linux and other POSIX systems: huge pages for the large arrays, and the pause at a
+// terminal, with its settings, signals and job control.
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/select.h>

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The system's services on Windows: the console's text in UTF-16 from UTF-8 or the ANSI code page, and the
+// pause.
 #include <windows.h>
 
 #include <algorithm>
@@ -103,8 +105,8 @@ struct text_konzoly {
 
   // A lambda, not the function itself: std::function would bring the type information of a function pointer,
   // more of the runtime's code, into the program.
-  explicit text_konzoly(dekoder kodovanie)
-      : prevodnik([](std::u16string_view text) { return zapis_na_konzolu(text); }, std::move(kodovanie)) {}
+  explicit text_konzoly(dekoder znakova_sada)
+      : prevodnik([](std::u16string_view text) { return zapis_na_konzolu(text); }, std::move(znakova_sada)) {}
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Reading a playlist file into tracks, and listing them in a random order.
 #include "playlist.h"
 
 #include <algorithm>
@@ -18,15 +19,12 @@ bool citaj_pocet(citac& subor, std::int32_t& pocet) {
 }
 
 track citaj_skladbu(citac& subor, pamat_mien& mena) {
-  // Both names go straight into the store, one right after the other, and are kept once both are read.
-  char* const miesto = mena.miesto();
-  const meno interpret = subor.citaj_meno(miesto);
-  const meno pesnicka = subor.citaj_meno(miesto + interpret.text.size());
+  // Both names go straight from the reader's block into the store, their one copy.
+  const mena_skladby ulozene = mena.uloz([&subor](char* ciel) { return subor.citaj_meno(ciel); });
   std::int32_t dlzka = 0;
   subor.citaj_cislo(dlzka);
   track skladba;
-  skladba.nastav_data(interpret, pesnicka, dlzka);
-  mena.pouzi(interpret.text.size() + pesnicka.text.size());
+  skladba.nastav_data(ulozene, dlzka);
   return skladba;
 }
 
@@ -57,7 +55,7 @@ poradie playlist::vytvor_nahodne_poradie(const zdroj_nahody& zdroj) const { retu
 bool playlist::mena_su_utf8() const {
   for (std::size_t k = 0; k < pesnicky.pocet(); ++k) {
     const track& t = pesnicky[k];
-    if (!je_utf8(t.interpret(), t.interpret_orezany()) || !je_utf8(t.pesnicka(), t.pesnicka_orezana())) return false;
+    if (!je_utf8(t.interpret(), t.interpret_orezany()) || !je_utf8(t.nazov(), t.nazov_orezany())) return false;
   }
   return true;
 }

@@ -22,10 +22,9 @@ namespace nahodny_playlist {
 // fits in 32 bits, or a negative one.
 bool citaj_pocet(citac& subor, std::int32_t& pocet);
 
-// Reads one song from `subor`: its performer's name and its title into `mena`, the title right after the
-// performer, and its length (0 when no number stands there), and returns its track, which points into `mena`
-// and notes which name the reader cut. Throws std::bad_alloc when the names do not fit in memory; `mena` keeps
-// nothing of the song then.
+// Reads one song from `subor`: its performer's name and its title into `mena`, and its length (0 when no number
+// stands there), and returns its track, which points into `mena` and notes which name the reader cut. Throws
+// std::bad_alloc when the names do not fit in memory; `mena` keeps nothing of the song then.
 track citaj_skladbu(citac& subor, pamat_mien& mena);
 
 // The songs of a playlist file, read whole when it is made and unchanged after that.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The random play order: the draws, and the bits that tell which songs are listed.
 #include "poradie.h"
 
 #include <algorithm>

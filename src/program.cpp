@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The program's run: open the file, read it, list it in a random order, say what went wrong.
 #include "program.h"
 
 #include <cstdint>

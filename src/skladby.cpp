@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Where the track list's arrays start and how large each is.
 #include "skladby.h"
 
 #include <algorithm>

@@ -8,31 +8,24 @@
 #include <ostream>
 #include <string_view>
 
+#include "pamat_mien.h"
+
 namespace nahodny_playlist {
-
-// The most bytes a performer's name or a song's title keeps.
-inline constexpr std::size_t kMaxDlzkaMena = 34;
-
-// A name as the reader left it: its bytes (at most kMaxDlzkaMena), and whether the reader cut a longer line
-// to that limit, which may have cut a letter of several bytes in two.
-struct meno {
-  std::string_view text;
-  bool orezane = false;
-};
 
 // A song: who performs it, what it is called and how long it lasts.
 // A default track has empty names and a length of 0.
 //
 // A track is small (16 bytes on a 64-bit build) because a playlist holds millions of them: it keeps where its
-// names are, not the names themselves. They lie one right after the other in memory that outlives the track
-// (the playlist's), the performer's name first.
+// names are, not the names themselves. They lie in the name store (pamat_mien.h), which outlives the track.
 class track {
  public:
-  // Stores the performer's name, the song's title, whether the reader cut each, and the length in whole
-  // seconds. The title's bytes must follow the performer's directly (either may be empty), and neither name may
-  // be longer than kMaxDlzkaMena: throws std::invalid_argument otherwise, and the track stays as it was. The
-  // bytes stay where they are and must outlive the track.
-  void nastav_data(meno interpret, meno pesnicka, std::int32_t dlzka);
+  // Stores where the song's names lie in the name store, as the store returned them, and the length in whole
+  // seconds.
+  void nastav_data(mena_skladby mena, std::int32_t dlzka) {
+    meno_interpreta = mena.zaciatok;
+    dlzky = mena.dlzky;
+    dlzka_skladby = dlzka;
+  }
 
   // Writes the three labelled lines and one empty line to `out`, in one write:
   //   meno interpreta: <performer>
@@ -49,25 +42,17 @@ class track {
   // wrote.
   char* zapis_udaje(char* ciel) const;
 
-  [[nodiscard]] std::string_view interpret() const { return {meno_interpreta, bez_znacky(dlzka_interpreta)}; }
-  [[nodiscard]] std::string_view pesnicka() const {
-    return {meno_interpreta + bez_znacky(dlzka_interpreta), bez_znacky(dlzka_pesnicky)};
-  }
+  // The performer's name, the song's title, their length in seconds and whether the reader cut each name.
+  [[nodiscard]] std::string_view interpret() const { return dlzky.interpret(meno_interpreta); }
+  [[nodiscard]] std::string_view nazov() const { return dlzky.nazov(meno_interpreta); }
   [[nodiscard]] std::int32_t dlzka() const { return dlzka_skladby; }
-  [[nodiscard]] bool interpret_orezany() const { return (dlzka_interpreta & kOrezane) != 0; }
-  [[nodiscard]] bool pesnicka_orezana() const { return (dlzka_pesnicky & kOrezane) != 0; }
+  [[nodiscard]] bool interpret_orezany() const { return dlzky.interpret_orezany(); }
+  [[nodiscard]] bool nazov_orezany() const { return dlzky.nazov_orezany(); }
 
  private:
-  // The top bit of a name's stored length: the reader cut that name.
-  static constexpr std::uint16_t kOrezane = 0x8000;
-  static std::size_t bez_znacky(std::uint16_t ulozena) { return ulozena & 0x7FFFU; }
-
-  const char* meno_interpreta = "";  // the performer's name; the song's title follows it
+  const char* meno_interpreta = "";  // where the song's names start in the name store
   std::int32_t dlzka_skladby = 0;
-  // 16 bits each, though a name has at most kMaxDlzkaMena bytes: with a byte's bound the compiler copies a name
-  // with an inline `rep movs`, which costs more than the C library's memcpy on the listing's path.
-  std::uint16_t dlzka_interpreta = 0;
-  std::uint16_t dlzka_pesnicky = 0;
+  dlzky_mien dlzky;  // how long each name is
 };
 
 }  // namespace nahodny_playlist

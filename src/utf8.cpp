@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Checking UTF-8 and turning it into UTF-16.
 #include "utf8.h"
 
 #include <cstddef>

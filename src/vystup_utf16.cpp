@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The stream buffer that hands text on to a UTF-16 writer, whole characters and bounded pieces at a time.
 #include "vystup_utf16.h"
 
 #include <algorithm>
@@ -13,8 +14,8 @@ dekoder dekoder_utf8() {
           [](std::string_view text) { return dlzka_neuplneho_konca(text); }};
 }
 
-vystup_utf16::vystup_utf16(zapisovac zapis, dekoder kodovanie)
-    : zapis_(std::move(zapis)), kodovanie_(std::move(kodovanie)) {}
+vystup_utf16::vystup_utf16(zapisovac zapis, dekoder znakova_sada)
+    : zapis_(std::move(zapis)), znakova_sada_(std::move(znakova_sada)) {}
 
 vystup_utf16::int_type vystup_utf16::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
@@ -32,12 +33,14 @@ std::streamsize vystup_utf16::xsputn(const char* text, std::streamsize dlzka) {
   return dlzka - static_cast<std::streamsize>(koniec_riadku + 1 - predtym);
 }
 
-int vystup_utf16::sync() { return odovzdaj(cakajuce_.size() - kodovanie_.dlzka_neuplneho_konca(cakajuce_)) ? 0 : -1; }
+int vystup_utf16::sync() {
+  return odovzdaj(cakajuce_.size() - znakova_sada_.dlzka_neuplneho_konca(cakajuce_)) ? 0 : -1;
+}
 
 bool vystup_utf16::odovzdaj(std::size_t kolko) {
   static_assert(kNajviacZnakov >= 2, "a piece holds a surrogate pair");
   if (kolko == 0) return true;
-  const std::u16string text = kodovanie_.na_utf16(std::string_view(cakajuce_).substr(0, kolko));
+  const std::u16string text = znakova_sada_.na_utf16(std::string_view(cakajuce_).substr(0, kolko));
   cakajuce_.erase(0, kolko);
   for (std::size_t od = 0; od < text.size();) {
     std::size_t po = std::min(text.size(), od + kNajviacZnakov);

@@ -35,7 +35,7 @@ class vystup_utf16 : public std::streambuf {
   // what one write carries from a shared heap of 64 KiB and refuses a write that does not fit.
   static constexpr std::size_t kNajviacZnakov = 8192;
 
-  explicit vystup_utf16(zapisovac zapis, dekoder kodovanie = dekoder_utf8());
+  explicit vystup_utf16(zapisovac zapis, dekoder znakova_sada = dekoder_utf8());
 
  protected:
   // Text is handed on at the end of every line and at a flush, in pieces of at most kNajviacZnakov UTF-16 units
@@ -52,7 +52,7 @@ class vystup_utf16 : public std::streambuf {
   bool odovzdaj(std::size_t kolko);
 
   zapisovac zapis_;
-  dekoder kodovanie_;
+  dekoder znakova_sada_;  // the character set of the text it takes
   std::string cakajuce_;
 };
 

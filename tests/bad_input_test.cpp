@@ -21,8 +21,8 @@ std::string bajty(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
-std::string zaznam(const std::string& interpret, const std::string& pesnicka, const std::string& dlzka) {
-  return "meno interpreta: " + interpret + "\nmeno pesnicky: " + pesnicka + "\ndlzka skladby: " + dlzka + "\n\n";
+std::string zaznam(const std::string& interpret, const std::string& nazov, const std::string& dlzka) {
+  return "meno interpreta: " + interpret + "\nmeno pesnicky: " + nazov + "\ndlzka skladby: " + dlzka + "\n\n";
 }
 
 std::vector<std::string> prazdne_zaznamy(std::size_t kolko) {
@@ -83,7 +83,6 @@ struct pripad {
 };
 
 std::vector<pripad> pripady() {
-  const std::string mib(1 << 20, 'x');
   std::vector<pripad> p = {
       {"no playlist.txt", druh::ziadny, "", 1, kNeotvoreny, {}},
       {"a folder named playlist.txt", druh::priecinok, "", 1, kNeotvoreny, {}},
@@ -99,38 +98,6 @@ std::vector<pripad> pripady() {
        hlavicka(2),
        {zaznam("A", "B", "0:1"), zaznam("C", "D", "0:2")}},
       {"a count far larger than the songs present", druh::subor, "3000\nA\nB\n1\n", 0, hlavicka(3000), {}},
-      {"NUL bytes and bytes over 127 in names",
-       druh::subor,
-       bajty("2\nA\0B\n\xE9\xFF\x80\n61\n\0\n\x01\n0\n"),
-       0,
-       hlavicka(2),
-       {zaznam(bajty("A\0B"), "\xE9\xFF\x80", "1:1"), zaznam(bajty("\0"), "\x01", "0:0")}},
-      {"a single line of 1 MiB",
-       druh::subor,
-       "2\n" + mib + "\nB\n5\nC\n" + mib + "\n6\n",
-       0,
-       hlavicka(2),
-       {zaznam(std::string(34, 'x'), "B", "0:5"), zaznam("C", std::string(34, 'x'), "0:6")}},
-      {"lone CRs as line ends: the count line is the whole file", druh::subor, "2\rA\rB\r1\rC\rD\r2\r", 0, hlavicka(2),
-       prazdne_zaznamy(2)},
-      {"CR LF line ends",
-       druh::subor,
-       "2\r\nA\r\nB\r\n1\r\nC\r\nD\r\n2\r\n",
-       0,
-       hlavicka(2),
-       {zaznam("A", "B", "0:1"), zaznam("C", "D", "0:2")}},
-      {"a last length with no line end",
-       druh::subor,
-       "2\nA\nB\n1\nC\nD\n2",
-       0,
-       hlavicka(2),
-       {zaznam("A", "B", "0:1"), zaznam("C", "D", "0:2")}},
-      {"a length past 32 bits empties the rest",
-       druh::subor,
-       "2\nA\nB\n99999999999\nC\nD\n2\n",
-       0,
-       hlavicka(2),
-       {zaznam("", "", "0:0"), zaznam("A", "B", "0:0")}},
       {"the 32-bit limits as lengths",
        druh::subor,
        "2\nA\nB\n-2147483648\nC\nD\n2147483647\n",

@@ -19,16 +19,16 @@ namespace {
 
 struct skladba {
   std::string interpret;
-  std::string pesnicka;
+  std::string nazov;
   std::int32_t dlzka;
 };
 
 bool operator==(const skladba& a, const skladba& b) {
-  return a.interpret == b.interpret && a.pesnicka == b.pesnicka && a.dlzka == b.dlzka;
+  return a.interpret == b.interpret && a.nazov == b.nazov && a.dlzka == b.dlzka;
 }
 
 void PrintTo(const skladba& s, std::ostream* os) {
-  *os << '{' << testing::PrintToString(s.interpret) << ", " << testing::PrintToString(s.pesnicka) << ", " << s.dlzka
+  *os << '{' << testing::PrintToString(s.interpret) << ", " << testing::PrintToString(s.nazov) << ", " << s.dlzka
       << '}';
 }
 
@@ -68,7 +68,7 @@ std::vector<skladba> nacitaj(const std::string& obsah, const sposob& s = {}) {
   std::vector<skladba> vysledok;
   for (std::int32_t k = 0; k < pocet; ++k) {
     const track& t = zoznam.skladba(k);
-    vysledok.push_back({std::string(t.interpret()), std::string(t.pesnicka()), t.dlzka()});
+    vysledok.push_back({std::string(t.interpret()), std::string(t.nazov()), t.dlzka()});
   }
   return vysledok;
 }
@@ -199,6 +199,36 @@ TEST(NacitanieSuboru, CountLine) {
 TEST(NacitanieSuboru, ABlockTooSmallForANamesLineIsRefused) {
   std::istringstream subor("1\nA\nB\n1\n");
   EXPECT_THROW(citac(subor, citac::kNajmensiBlok - 1), std::invalid_argument);
+}
+
+TEST(NacitanieSuboru, TheStreamOfAFewBytesAtATimeGivesEveryByteOnceHoweverItIsRead) {
+  // The tests' stream, read a byte at a time and a few bytes at a time in turn, as a stream can be read.
+  const std::string obsah = "2\nArtist A\nSong A\n185\n";
+  for (const std::size_t kolko : {std::size_t{1}, std::size_t{3}, std::size_t{7}}) {
+    SCOPED_TRACE(kolko);
+    fuzz::po_kusoch kusy(obsah, kolko);
+    std::string precitane;
+    for (int krok = 0;; ++krok) {
+      if (krok % 2 == 0) {
+        const auto najblizsi = kusy.sgetc();
+        const auto znak = kusy.sbumpc();
+        if (znak == std::char_traits<char>::eof()) break;
+        EXPECT_EQ(najblizsi, znak) << "sgetc looks at the byte that sbumpc then takes";
+        precitane += std::char_traits<char>::to_char_type(znak);
+      } else {
+        // Every other time a look at the next byte first, which a read of several bytes then hands out.
+        const auto najblizsi = krok % 4 == 3 ? kusy.sgetc() : std::char_traits<char>::eof();
+        char kus[16];
+        const std::streamsize dane = kusy.sgetn(kus, sizeof kus);
+        EXPECT_LE(dane, static_cast<std::streamsize>(kolko));
+        if (dane > 0 && najblizsi != std::char_traits<char>::eof()) {
+          EXPECT_EQ(std::char_traits<char>::to_int_type(kus[0]), najblizsi);
+        }
+        precitane.append(kus, static_cast<std::size_t>(dane));
+      }
+    }
+    EXPECT_EQ(precitane, obsah);
+  }
 }
 
 TEST(NacitanieSuboru, AfterFailureEveryReadTakesNothing) {

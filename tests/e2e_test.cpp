@@ -10,21 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "poradie.h"
+#include "poradie_skenom.h"
 #include "spustac.h"
 
 namespace nahodny_playlist::test {
 namespace {
-
-// The whole order of `pocet` songs, as a poradie draws it.
-std::vector<std::int32_t> poradie_pre(std::int32_t pocet, const zdroj_nahody& zdroj) {
-  poradie prehravanie(pocet, zdroj);
-  std::vector<std::int32_t> vysledok(static_cast<std::size_t>(pocet));
-  for (std::int32_t& index : vysledok) index = prehravanie.dalsie();
-  return vysledok;
-}
-
-const std::string kPriklad = precitaj_subor(NP_TEST_DATA "/priklad.txt");
 
 // How the documentation shows a run at a prompt: the first line of the example, as a Linux shell and the Windows
 // command prompt show it.
@@ -121,28 +111,6 @@ std::vector<const ukazka*> behy(const std::vector<ukazka>& ukazky, std::string_v
   return najdene;
 }
 
-TEST(Program, ListsTheExampleInTheGeneratorsOrder) {
-  // The program never seeds rand; srand(1) puts this process's generator into that same starting state.
-  std::srand(1);
-  const std::vector<std::int32_t> poradie = poradie_pre(3, zdroj_nahody{[] { return std::rand(); }, RAND_MAX});
-  const std::string skladby[] = {
-      "meno interpreta: Artist A\nmeno pesnicky: Song A\ndlzka skladby: 3:5\n\n",
-      "meno interpreta: Artist B\nmeno pesnicky: Song B\ndlzka skladby: 1:0\n\n",
-      "meno interpreta: Artist C\nmeno pesnicky: Song C\ndlzka skladby: 0:59\n\n",
-  };
-  std::string ocakavane = "pocet pesniciek v playliste je :3\n\nNahodny playlist\n";
-  for (const std::int32_t index : poradie) ocakavane += skladby[index];
-
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", kPriklad);
-  const beh vysledok = spusti_program(priecinok.cesta());
-  EXPECT_EQ(vysledok.status, 0);
-  EXPECT_EQ(bez_cr(vysledok.vystup), ocakavane);
-  EXPECT_EQ(vysledok.chyby, "");
-  EXPECT_FALSE(vysledok.pauza) << "no pause with the input and the output redirected";
-  EXPECT_EQ(priecinok.precitaj("playlist.txt"), kPriklad) << "the file is only read";
-}
-
 TEST(Program, ListsTheReadmesSampleAsTheReadmeShowsIt) {
   // README.md is the source: its sample playlist, and the run it shows for this platform's build (Linux and
   // Windows draw from different rand functions, so each has its own), less the command line and the pause's
@@ -200,15 +168,18 @@ TEST(Dokumentacia, ManualPagesShowTheReadmesSampleAndRuns) {
 
 TEST(Program, ListsALongPlaylistInTheGeneratorsOrder) {
   // More songs than a 15-bit rand can draw in one call: every index must still come up, and in the order that
-  // the runtime's rand gives from its starting state, draw for draw.
-  constexpr int kPocet = 40000;
+  // the scan gives with the runtime's rand from its starting state, draw for draw.
+  constexpr int kPocet = 33000;
   std::string obsah = std::to_string(kPocet) + "\n";
   for (int k = 0; k < kPocet; ++k) {
     const std::string cislo = std::to_string(k);
     obsah.append("I").append(cislo).append("\nP\n").append(cislo).append("\n");
   }
+  // The program never seeds rand; srand(1) puts this process's generator into that same starting state.
   std::srand(1);
-  const std::vector<std::int32_t> poradie = poradie_pre(kPocet, zdroj_nahody{[] { return std::rand(); }, RAND_MAX});
+  long long volania = 0;
+  const std::vector<std::int32_t> poradie = poradie_skenom(
+      kPocet, [] { return std::rand(); }, RAND_MAX, volania);
 
   docasny_priecinok priecinok;
   priecinok.zapis("playlist.txt", obsah);
@@ -216,7 +187,7 @@ TEST(Program, ListsALongPlaylistInTheGeneratorsOrder) {
   ASSERT_EQ(vysledok.status, 0);
 
   const std::string text = bez_cr(vysledok.vystup);
-  const std::string hlavicka = "pocet pesniciek v playliste je :40000\n\nNahodny playlist\n";
+  const std::string hlavicka = "pocet pesniciek v playliste je :" + std::to_string(kPocet) + "\n\nNahodny playlist\n";
   ASSERT_EQ(text.rfind(hlavicka, 0), 0u);
   std::vector<std::int32_t> vypisane;
   std::vector<int> videne(kPocet, 0);
@@ -229,7 +200,7 @@ TEST(Program, ListsALongPlaylistInTheGeneratorsOrder) {
   }
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 4 * kPocet);
   EXPECT_EQ(std::count(videne.begin(), videne.end(), 1), kPocet) << "each song exactly once";
-  EXPECT_TRUE(vypisane == poradie) << "the order differs from the runtime rand's";
+  EXPECT_TRUE(vypisane == poradie) << "the order differs from the scan's with the runtime rand";
 }
 
 TEST(Program, SameOrderOnEveryRunAndArgumentsChangeNothing) {

@@ -10,31 +10,76 @@
 namespace nahodny_playlist {
 namespace {
 
+// Keeps two names as the reader hands them over: each written whole at the address the store gives, as the
+// reader writes a name (all kMaxDlzkaMena bytes of its room, whatever the name's length), with its cut flag.
+mena_skladby uloz(pamat_mien& mena, const meno& interpret, const meno& nazov) {
+  int kolkate = 0;
+  return mena.uloz([&](char* ciel) {
+    const meno& m = kolkate++ == 0 ? interpret : nazov;
+    std::memset(ciel, '#', kMaxDlzkaMena);
+    std::memcpy(ciel, m.text.data(), m.text.size());
+    return meno{{ciel, m.text.size()}, m.orezane};
+  });
+}
+
+TEST(PamatMien, GivesBackBothNamesAndWhichOneTheReaderCut) {
+  const std::string plne_i(kMaxDlzkaMena, 'i');
+  const std::string plne_n(kMaxDlzkaMena, 'n');
+  struct pripad {
+    meno interpret;
+    meno nazov;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {{"Artist A"}, {"Song A"}, "two short names"},
+      {{""}, {"Song A"}, "no performer: the title alone"},
+      {{"Artist A"}, {""}, "no title"},
+      {{""}, {""}, "no names at all"},
+      {{plne_i}, {plne_n}, "both at the limit"},
+      {{plne_i, true}, {plne_n}, "the reader cut the performer's name"},
+      {{plne_i}, {plne_n, true}, "the reader cut the title"},
+      {{plne_i, true}, {plne_n, true}, "the reader cut both"},
+  };
+  pamat_mien mena;
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    const mena_skladby ulozene = uloz(mena, p.interpret, p.nazov);
+    EXPECT_EQ(ulozene.dlzky.interpret(ulozene.zaciatok), p.interpret.text);
+    EXPECT_EQ(ulozene.dlzky.nazov(ulozene.zaciatok), p.nazov.text);
+    EXPECT_EQ(ulozene.dlzky.interpret_orezany(), p.interpret.orezane);
+    EXPECT_EQ(ulozene.dlzky.nazov_orezany(), p.nazov.orezane);
+  }
+  const dlzky_mien prazdne;
+  EXPECT_EQ(prazdne.interpret(""), "");
+  EXPECT_EQ(prazdne.nazov(""), "");
+}
+
 TEST(PamatMien, KeepsEveryNameWhereItWasAsItGoesOnIntoNewArrays) {
   struct ulozene {
-    const char* kde;
-    std::string text;
+    mena_skladby mena;
+    std::string interpret;
+    std::string nazov;
   };
   pamat_mien mena;
   std::vector<ulozene> vsetko;
   const char* koniec = nullptr;  // the end of what was kept last
-  int nove = 0;                  // rooms that did not follow what was kept last: new arrays
-  // More than the first two arrays (64 KiB and 2 MiB) hold, so that it goes on into a third.
+  int nove = 0;                  // songs whose names did not follow what was kept last: new arrays
+  // More than the first two arrays (64 KiB and 2 MiB) hold, so that it goes on into a third. Every length of
+  // both names comes up, and under AddressSanitizer a name written past the end of its array is reported.
   for (std::size_t k = 0; k < 80000; ++k) {
-    char* const miesto = mena.miesto();
-    if (miesto != koniec) ++nove;
-    // The whole room is written, as the reader does: under AddressSanitizer a room that runs past the end of its
-    // array is reported here.
-    std::memset(miesto, static_cast<int>('a' + k % 26), pamat_mien::kMiesto);
-    const std::size_t kolko = k % (pamat_mien::kMiesto + 1);
-    mena.pouzi(kolko);
-    vsetko.push_back({miesto, std::string(miesto, kolko)});
-    koniec = miesto + kolko;
+    const std::string interpret(k % (kMaxDlzkaMena + 1), static_cast<char>('a' + k % 26));
+    const std::string nazov((k / (kMaxDlzkaMena + 1)) % (kMaxDlzkaMena + 1), static_cast<char>('A' + k % 26));
+    const mena_skladby m = uloz(mena, {interpret}, {nazov});
+    if (m.zaciatok != koniec) ++nove;
+    koniec = m.zaciatok + interpret.size() + nazov.size();
+    vsetko.push_back({m, interpret, nazov});
   }
   EXPECT_EQ(nove, 3) << "a new array only when the one before is full";
   for (std::size_t k = 0; k < vsetko.size(); ++k) {
     SCOPED_TRACE(k);
-    ASSERT_EQ(std::string(vsetko[k].kde, vsetko[k].text.size()), vsetko[k].text) << "what was kept has changed";
+    const mena_skladby& m = vsetko[k].mena;
+    ASSERT_EQ(m.dlzky.interpret(m.zaciatok), vsetko[k].interpret) << "what was kept has changed";
+    ASSERT_EQ(m.dlzky.nazov(m.zaciatok), vsetko[k].nazov) << "what was kept has changed";
   }
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "poradie_skenom.h"
+
 namespace nahodny_playlist {
 namespace {
 
@@ -33,23 +35,6 @@ struct lcg15 {
   }
 };
 
-// The order built the plain way: draw rand() % pocet for a position, then scan every earlier position and
-// draw again from the start on a match.
-std::vector<std::int32_t> poradie_skenovanim(std::int32_t pocet, const zdroj_nahody& zdroj) {
-  std::vector<std::int32_t> indexy(static_cast<std::size_t>(std::max(pocet, 0)));
-  for (std::int32_t i = 0; i < pocet; ++i) {
-    const auto pozicia = static_cast<std::size_t>(i);
-    indexy[pozicia] = zdroj.dalsie() % pocet;
-    for (std::size_t j = 0; j < pozicia; ++j) {
-      if (indexy[pozicia] == indexy[j]) {
-        indexy[pozicia] = zdroj.dalsie() % pocet;
-        j = static_cast<std::size_t>(-1);  // the scan starts again at 0
-      }
-    }
-  }
-  return indexy;
-}
-
 bool je_permutacia(std::vector<std::int32_t> indexy) {
   std::sort(indexy.begin(), indexy.end());
   for (std::size_t k = 0; k < indexy.size(); ++k) {
@@ -59,36 +44,44 @@ bool je_permutacia(std::vector<std::int32_t> indexy) {
 }
 
 TEST(NahodnePoradie, SameOrderDrawForDrawAsTheScan) {
-  const std::int32_t pocty[] = {1, 2, 3, 5, 16, 100, 1000, 4097};
-  for (const std::int32_t pocet : pocty) {
-    SCOPED_TRACE(pocet);
-    lcg15 prvy;
-    lcg15 druhy;
-    int tahy_rychle = 0;
-    int tahy_skenom = 0;
-    const zdroj_nahody rychly{[&] {
-                                ++tahy_rychle;
-                                return prvy();
-                              },
-                              0x7fff};
-    const zdroj_nahody skenom{[&] {
-                                ++tahy_skenom;
-                                return druhy();
-                              },
-                              0x7fff};
-    EXPECT_EQ(poradie_pre(pocet, rychly), poradie_skenovanim(pocet, skenom));
-    EXPECT_EQ(tahy_rychle, tahy_skenom) << "the same number of draws";
-  }
-}
-
-TEST(NahodnePoradie, SameOrderAsTheScanWithTheRuntimeRand) {
-  for (const std::int32_t pocet : {3, 50, 777}) {
-    SCOPED_TRACE(pocet);
-    const zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX};
+  // The order keeps a bit per song instead of scanning the earlier places: it must draw exactly as the scan does.
+  struct pripad {
+    std::int32_t pocet;
+    bool kniznicny;  // the C library's rand, from one seed, instead of a 15-bit generator of the test's own
+    int max;         // the source's largest value
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {1, false, 0x7fff, "one song: one draw"},
+      {2, false, 0x7fff, "two songs"},
+      {3, false, 0x7fff, "the example's count"},
+      {5, false, 0x7fff, "a count that does not divide the range"},
+      {16, false, 0x7fff, "a power of two"},
+      {100, false, 0x7fff, "more than a word of bits"},
+      {1000, false, 0x7fff, "many redraws near the end"},
+      {4097, false, 0x7fff, "one past a power of two"},
+      {300, false, 0xff, "more songs than the source has values: draws combined"},
+      {3, true, RAND_MAX, "the C library's rand, three songs"},
+      {50, true, RAND_MAX, "the C library's rand, fifty songs"},
+      {777, true, RAND_MAX, "the C library's rand, a count that divides nothing"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    lcg15 generator;
+    const std::function<int()> dalsie = [&] { return p.kniznicny ? std::rand() : generator() & p.max; };
+    long long volania_poradia = 0;
+    const zdroj_nahody zdroj{[&] {
+                               ++volania_poradia;
+                               return dalsie();
+                             },
+                             p.max};
     std::srand(7);
-    const auto rychle = poradie_pre(pocet, zdroj);
+    const std::vector<std::int32_t> vytiahnute = poradie_pre(p.pocet, zdroj);
     std::srand(7);
-    EXPECT_EQ(rychle, poradie_skenovanim(pocet, zdroj));
+    generator = lcg15{};
+    long long volania_skenu = 0;
+    EXPECT_EQ(vytiahnute, test::poradie_skenom(p.pocet, dalsie, p.max, volania_skenu));
+    EXPECT_EQ(volania_poradia, volania_skenu) << "the same number of draws";
   }
 }
 

@@ -12,7 +12,7 @@ namespace {
 // A track told apart by its length alone.
 track s_dlzkou(std::size_t dlzka) {
   track t;
-  t.nastav_data({}, {}, static_cast<std::int32_t>(dlzka));
+  t.nastav_data({}, static_cast<std::int32_t>(dlzka));
   return t;
 }
 
@@ -44,7 +44,7 @@ TEST(Skladby, EveryTrackStaysInItsPlaceAndTheSongsAfterThemAreEmpty) {
       SCOPED_TRACE(k);
       EXPECT_EQ(zoznam[k].dlzka(), 0);
       EXPECT_EQ(zoznam[k].interpret(), "");
-      EXPECT_EQ(zoznam[k].pesnicka(), "");
+      EXPECT_EQ(zoznam[k].nazov(), "");
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,14 +13,13 @@
 namespace nahodny_playlist {
 namespace {
 
-// The stream over a console that records every write, or refuses them all.
+// The stream over a console that records every write, or refuses one of them.
 struct konzola {
   std::vector<std::u16string> zapisy;
-  bool funguje = true;
   std::size_t zlyha = SIZE_MAX;  // this write alone (counted from 0) fails
   std::size_t pokusy = 0;
   vystup_utf16 buffer{[this](std::u16string_view text) {
-    if (!funguje || pokusy++ == zlyha) return false;
+    if (pokusy++ == zlyha) return false;
     zapisy.emplace_back(text);
     return true;
   }};
@@ -65,33 +65,36 @@ TEST(VystupUtf16, ACharacterSplitBetweenWritesAndAFlushIsKeptWhole) {
   }
 }
 
-TEST(VystupUtf16, AFailedWriteMakesTheStreamBad) {
+TEST(VystupUtf16, AFailedWriteLosesItsTextMakesTheStreamBadAndNoPieceFollowsIt) {
+  const std::string dlhy_riadok = std::string(3 * vystup_utf16::kNajviacZnakov, 'a') + "\n";
   struct pripad {
-    void (*zapis)(std::ostream&);
+    std::size_t zlyha;                    // the write that fails, counted from 0; the others succeed
+    std::function<void(konzola&)> zapis;  // what is written
+    std::u16string zapisane;              // what reaches the console
+    bool zly;                             // whether the stream goes bad
     const char* preco;
   };
   const pripad pripady[] = {
-      {[](std::ostream& out) { out << "a line\n"; }, "a line written in one piece"},
-      {[](std::ostream& out) { out.put('a').put('\n'); }, "a line written a byte at a time"},
-      {[](std::ostream& out) { out.write("no line end", 11).flush(); }, "a flush"},
+      {0, [](konzola& k) { k.out << "a line\n"; }, u"", true, "a line written in one piece"},
+      {0, [](konzola& k) { k.out.put('a').put('\n'); }, u"", true, "a line written a byte at a time"},
+      {0, [](konzola& k) { k.out.write("no line end", 11).flush(); }, u"", true, "a flush"},
+      {0,
+       [](konzola& k) {
+         EXPECT_EQ(k.buffer.sputn("lost\nrest", 9), 4) << "only the bytes it still holds count as taken";
+         k.buffer.pubsync();
+       },
+       u"rest", false, "the text after the failed line still goes out with the next write"},
+      {1, [&](konzola& k) { k.out << dlhy_riadok; }, std::u16string(vystup_utf16::kNajviacZnakov, u'a'), true,
+       "a long line: the pieces after the failed one are not written"},
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
     konzola k;
-    k.funguje = false;
-    p.zapis(k.out);
-    EXPECT_TRUE(k.out.bad());
+    k.zlyha = p.zlyha;
+    p.zapis(k);
+    EXPECT_EQ(k.vsetko(), p.zapisane);
+    EXPECT_EQ(k.out.bad(), p.zly);
   }
-}
-
-TEST(VystupUtf16, CountsOnlyTheBytesItKeepsAfterAFailedWrite) {
-  konzola k;
-  k.funguje = false;
-  // The first line is lost; "rest" still waits for the next write, which succeeds.
-  EXPECT_EQ(k.buffer.sputn("lost\nrest", 9), 4);
-  k.funguje = true;
-  k.buffer.pubsync();
-  EXPECT_EQ(k.vsetko(), u"rest");
 }
 
 TEST(VystupUtf16, WritesInPiecesOfAtMost8192UnitsThatKeepSurrogatePairsWhole) {
@@ -126,15 +129,6 @@ TEST(VystupUtf16, WritesInPiecesOfAtMost8192UnitsThatKeepSurrogatePairsWhole) {
     EXPECT_EQ(k.vsetko(), ocakavane);
     EXPECT_TRUE(k.out.good());
   }
-}
-
-TEST(VystupUtf16, AFailedPieceMakesTheStreamBadAndNoPieceFollowsIt) {
-  konzola k;
-  k.zlyha = 1;  // the second write fails, a third would succeed
-  const std::string riadok(3 * vystup_utf16::kNajviacZnakov, 'a');
-  k.out << riadok << '\n';
-  EXPECT_EQ(k.zapisy.size(), 1U) << "the pieces after the failed one are not written";
-  EXPECT_TRUE(k.out.bad());
 }
 
 }  // namespace
