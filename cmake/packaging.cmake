@@ -130,12 +130,19 @@ License: Expat
             ${NP_BALENIE}/man/sk/nahodny_playlist.1.gz)
 
   install(TARGETS nahodny_playlist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES README.md ${NP_BALENIE}/copyright ${NP_BALENIE}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The project's README is written for its developers; what is installed gets one of its own, which names only
+  # what is installed.
+  configure_file(packaging/README.instalacia.md ${NP_BALENIE}/README.md @ONLY)
+  install(FILES ${NP_BALENIE}/README.md ${NP_BALENIE}/copyright ${NP_BALENIE}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES examples/playlist.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
   install(FILES ${NP_BALENIE}/man/nahodny_playlist.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${NP_BALENIE}/man/sk/nahodny_playlist.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/sk/man1)
-  install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-          RENAME ${NP_DEB_BALIK})
+  # The lintian override is for the Debian package alone, not for an installation into a prefix: CPack puts it
+  # into the package's tree once the project is installed there.
+  set(CPACK_NP_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
+  set(CPACK_NP_DEB_BALIK ${NP_DEB_BALIK})
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/lintian_overrides.cmake)
 endif()
 
 set(CPACK_PACKAGE_NAME nahodny_playlist)

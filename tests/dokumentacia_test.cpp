@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The documents that explain the program's messages: every message that the program can print is in each of them.
+// The documents that explain the program's messages and exit statuses: every message that the program can print
+// is in each of them, under the status that it gives.
 #include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -65,6 +67,70 @@ TEST(Dokumentacia, EveryMessageOfTheProgramIsExplainedInTheGuideTheReadmeAndTheM
   const std::regex v_tabulke("`([^`]*!)`");
   for (auto m = std::sregex_iterator(tabulka.begin(), tabulka.end(), v_tabulke); m != std::sregex_iterator(); ++m) {
     EXPECT_TRUE(spravy.contains((*m)[1].str())) << "README.md lists a message that src/ does not print: " << (*m)[1];
+  }
+}
+
+// The part of `text` from the line that starts with `od` to the next line that starts with `po` (or the end).
+std::string cast(const std::string& text, const std::string& od, const std::string& po) {
+  const std::size_t zaciatok = text.find("\n" + od);
+  if (zaciatok == std::string::npos) return {};
+  const std::size_t koniec = text.find("\n" + po, zaciatok + 1);
+  return text.substr(zaciatok, koniec == std::string::npos ? std::string::npos : koniec - zaciatok);
+}
+
+// Where the documents list the ways the program ends, each lists every message under them, with the status that
+// the program gives it (1), and no status that the program does not give: 0 after a listing, 1 after a message,
+// and a signal's, which a shell shows as 128 and its number.
+TEST(Dokumentacia, ExitStatusesAreListedWithEveryMessage) {
+  const std::set<std::string> spravy = spravy_programu();
+  ASSERT_GE(spravy.size(), 5U) << "the messages of the program were not found in src/";
+
+  // The README's table: a row a way of ending, its status in the last column.
+  const std::string readme = precitaj_subor(NP_SOURCE_DIR "/README.md");
+  const std::string tabulka = cast(readme, "### Exit status and messages", "#");
+  ASSERT_FALSE(tabulka.empty()) << "README.md has no table of exit statuses";
+  const std::regex riadok(R"re(\n\|([^\n]*)\| ([^|\n]*) \|(?=\n))re");
+  std::set<std::string> statusy;
+  std::set<std::string> so_statusom_1;
+  for (auto m = std::sregex_iterator(tabulka.begin(), tabulka.end(), riadok); m != std::sregex_iterator(); ++m) {
+    const std::string status = (*m)[2].str();
+    if (status == "Status" || status.starts_with("---")) continue;
+    statusy.insert(status);
+    EXPECT_TRUE(std::regex_match(status, std::regex("0|1|1[0-9][0-9] in a shell"))) << "README.md: " << status;
+    for (const std::string& sprava : spravy) {
+      if ((*m)[1].str().find("`" + sprava + "`") != std::string::npos && status == "1") so_statusom_1.insert(sprava);
+    }
+  }
+  EXPECT_TRUE(statusy.contains("0")) << "README.md's table has no row for a listing";
+  for (const std::string& sprava : spravy) {
+    EXPECT_TRUE(so_statusom_1.contains(sprava)) << "README.md's table has no row with status 1 for " << sprava;
+  }
+
+  // The manual pages' section of exit statuses: 0 and 1, and every message there.
+  struct manual {
+    const char* subor;
+    const char* sekcia;
+  };
+  for (const manual& m : {manual{"/man/nahodny_playlist.1.in", ".SH \"EXIT STATUS\""},
+                          manual{"/man/sk/nahodny_playlist.1.in", ".SH \"NAVRATOVA HODNOTA\""}}) {
+    SCOPED_TRACE(m.subor);
+    const std::string text =
+        ako_text_manualu(cast(precitaj_subor(std::string(NP_SOURCE_DIR) + m.subor), m.sekcia, ".SH"));
+    ASSERT_FALSE(text.empty()) << "no section " << m.sekcia;
+    EXPECT_NE(text.find("\n.B 0\n"), std::string::npos);
+    EXPECT_NE(text.find("\n.B 1\n"), std::string::npos);
+    for (const std::string& sprava : spravy) EXPECT_NE(text.find(sprava), std::string::npos) << sprava;
+  }
+
+  // The guide lists every message in both its languages' lists of messages.
+  const std::string navod = precitaj_subor(NP_SOURCE_DIR "/packaging/NAVOD.txt");
+  for (const auto& [od, po] : {std::pair<std::string, std::string>{"Spravy programu", "English"},
+                               std::pair<std::string, std::string>{"The program's messages", "SmartScreen"}}) {
+    SCOPED_TRACE("NAVOD.txt: " + od);
+    const std::string zoznam = cast(navod, od, po);
+    ASSERT_FALSE(zoznam.empty());
+    for (const std::string& sprava : spravy)
+      EXPECT_NE(zoznam.find("\n  " + sprava + "\n"), std::string::npos) << sprava;
   }
 }
 

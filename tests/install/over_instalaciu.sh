@@ -39,6 +39,30 @@ pesnicky_vypisu() {
     sub(/^dlzka skladby: /, "") { print kto "|" co "|" $0 }' | sort
 }
 
+# Every file that the installed documentation names is installed: the files that the installed README lists
+# (`- ` and a name in backquotes, within the documentation folder) and the absolute paths under /usr that it and
+# the manual pages name. `koren` is where /usr is installed (the prefix, or /usr itself for the package),
+# `dokumenty` the documentation folder under it. The lintian override is the Debian package's alone.
+over_dokumenty() {
+  local koren=$1 dokumenty=$2 nazov pocet=0 stranka
+  while read -r nazov; do
+    [ -e "$dokumenty/$nazov" ] || zlyhaj "the installed README lists $nazov, which is not in $dokumenty"
+    pocet=$((pocet + 1))
+  done < <(sed -n 's/^- `\([^`]*\)`.*/\1/p' "$dokumenty/README.md")
+  [ "$pocet" -gt 0 ] || zlyhaj "the installed README lists no file"
+  for stranka in "$dokumenty/README.md" "$koren/share/man/man1/nahodny_playlist.1.gz" \
+                 "$koren/share/man/sk/man1/nahodny_playlist.1.gz"; do
+    while read -r nazov; do
+      [ -e "$koren${nazov#/usr}" ] || zlyhaj "$stranka names $nazov, which is not installed"
+      pocet=$((pocet + 1))
+    done < <(zcat -f "$stranka" | sed 's/\\-/-/g' | grep -o '/usr/[A-Za-z0-9_./-]*' | sed 's/[.]*$//' | sort -u)
+  done
+  if [ "$koren" != /usr ] && [ -e "$koren/share/lintian" ]; then
+    zlyhaj "an installation into a prefix has share/lintian"
+  fi
+  echo "the installed documentation names only installed files ($pocet names)"
+}
+
 over_vypis() {
   local vystup=$1
   local pocet
@@ -61,6 +85,7 @@ case "$rezim" in
     grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$dokumenty/copyright" ||
       zlyhaj "the copyright file is not machine-readable"
     cmp "$priklad" "$dokumenty/examples/playlist.txt" || zlyhaj "no example playlist in $dokumenty/examples"
+    over_dokumenty "$docasny/prefix" "$dokumenty"
     # The manual pages carry the version that the package's changelog releases, which is the project's.
     verzia=$(zcat "$dokumenty/changelog.gz" | sed -n '1s/^nahodny-playlist (\([^)]*\)).*/\1/p')
     [ -n "$verzia" ] || zlyhaj "no version on the first line of changelog.gz"
@@ -85,6 +110,8 @@ case "$rezim" in
     trap 'dpkg -r nahodny-playlist > /dev/null; uprac' EXIT
     program=$(command -v nahodny_playlist) || zlyhaj "nahodny_playlist is not on the PATH"
     echo "installed as $program"
+    over_dokumenty /usr /usr/share/doc/nahodny-playlist
+    [ -f /usr/share/lintian/overrides/nahodny-playlist ] || zlyhaj "the package has no lintian override"
     mkdir "$docasny/run"
     cp "$priklad" "$docasny/run/playlist.txt"
     (cd "$docasny/run" && nahodny_playlist < /dev/null > out.txt) || zlyhaj "exit status $?"
