@@ -96,7 +96,9 @@ TEST(Dokumentacia, ExitStatusesAreListedWithEveryMessage) {
     const std::string status = (*m)[2].str();
     if (status == "Status" || status.starts_with("---")) continue;
     statusy.insert(status);
-    EXPECT_TRUE(std::regex_match(status, std::regex("0|1|1[0-9][0-9] in a shell"))) << "README.md: " << status;
+    EXPECT_TRUE(
+        std::regex_match(status, std::regex(R"(0|1|(1[0-9][0-9]|128 plus the signal's number) in a shell( \(.*\))?)")))
+        << "README.md: " << status;
     for (const std::string& sprava : spravy) {
       if ((*m)[1].str().find("`" + sprava + "`") != std::string::npos && status == "1") so_statusom_1.insert(sprava);
     }
