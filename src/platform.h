@@ -104,7 +104,9 @@ bool dokonci_vystup(std::initializer_list<std::ostream*> konzoly);
 //   shows again on a line of its own and one key ends the wait. A stop from elsewhere (SIGSTOP) and fg set the
 //   terminal for the key again.
 // Its handlers only note a signal; a second signal that comes meanwhile waits until the first is done. It reads
-// and changes the terminal's settings only as the terminal's foreground job: in the background it first stops
+// and changes the terminal's settings only as the terminal's foreground job (it looks just before each change;
+// only a SIGSTOP from elsewhere in that moment, a bg, and SIGTTOU ignored could let a change through in the
+// background, since the keyboard's stop is held meanwhile): in the background it first stops
 // (SIGTTIN, or SIGTTOU) until the shell brings it to the foreground, and where it cannot stop so (both ignored or
 // blocked, an orphaned process group) it returns at once, having touched nothing. So it does where the terminal
 // is not its controlling terminal (a new session: su -c, setsid): it cannot tell there whether a shell reads the
