@@ -3,6 +3,7 @@
 // a key.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <istream>
 #include <new>
@@ -24,10 +25,20 @@ int spusti_program(const np::konzola& konzola) {
   return np::spusti(otvorenie == np::platform::otvorenie::otvoreny ? &vstup : nullptr, std::cout, zdroj, konzola);
 }
 
+// Where memory has run out so far that the C++ runtime cannot even make the exception that says so (its reserve
+// for that is made before main, and can be empty too), it ends the program through std::terminate with no
+// exception active. That is a failure of memory too: it gets its message and status, as any other does.
+[[noreturn]] void pri_ukonceni() {
+  std::fputs(std::current_exception() ? "Neocakavana chyba programu!\n" : "Nedostatok pamate!\n", stdout);
+  std::fflush(stdout);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 // Every way out of the run ends here with a status, and every failure with a message: no exception leaves main.
 int main() {
+  std::set_terminate(pri_ukonceni);
   np::konzola konzola;
   int status = 1;
   try {

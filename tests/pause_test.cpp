@@ -110,6 +110,23 @@ std::vector<pid_t> procesy_relacie(pid_t relacia) {
   return procesy;
 }
 
+// The program (the built one, not a shell that runs it) among the processes of the session `relacia`, once it
+// runs there; 0 when it does not within 10 s.
+pid_t program_relacie(pid_t relacia) {
+  const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    for (const pid_t pid : procesy_relacie(relacia)) {
+      std::error_code chyba;
+      if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", chyba) ==
+          std::filesystem::path(NP_PROGRAM)) {
+        return pid;
+      }
+    }
+    poll(nullptr, 0, 20);
+  } while (std::chrono::steady_clock::now() < hranica);
+  return 0;
+}
+
 // The program as a job of a shell on a pseudo-terminal.
 //
 // The terminal needs a session of its own with a process that stays in it and is not the program: if the
@@ -162,20 +179,7 @@ class na_terminali {
   pid_t pid() const { return pid_; }
 
   // The program itself, also when a script runs it; 0 when it does not run within 10 s.
-  pid_t program() const {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      for (const pid_t pid : procesy_relacie(shell_)) {
-        std::error_code chyba;
-        if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", chyba) ==
-            std::filesystem::path(NP_PROGRAM)) {
-          return pid;
-        }
-      }
-      poll(nullptr, 0, 20);
-    } while (std::chrono::steady_clock::now() < hranica);
-    return 0;
-  }
+  pid_t program() const { return program_relacie(shell_); }
 
   // Whether the terminal's open file is still non-blocking.
   bool neblokujuci() const { return (fcntl(slave_, F_GETFL) & O_NONBLOCK) != 0; }
@@ -517,20 +521,7 @@ class s_bashom {
   }
 
   // The program, once it runs in this bash's session; 0 when none comes within 10 s.
-  pid_t program() const {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-      for (const pid_t pid : procesy_relacie(bash_)) {
-        std::error_code chyba;
-        if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", chyba) ==
-            std::filesystem::path(NP_PROGRAM)) {
-          return pid;
-        }
-      }
-      poll(nullptr, 0, 20);
-    } while (std::chrono::steady_clock::now() < hranica);
-    return 0;
-  }
+  pid_t program() const { return program_relacie(bash_); }
 
  private:
   int master_ = -1;

@@ -3,8 +3,10 @@
 // the start of main: with NP_ZLYHAJ_ALOKACIU=N the N-th allocation (malloc, calloc, realloc, aligned_alloc,
 // posix_memalign, memalign; operator new comes through them), with NP_ZLYHAJ_CITANIE=N the N-th read of a file
 // other than the standard streams (EIO), with NP_ZLYHAJ_OTVORENIE=N the N-th open of a file (ENOMEM). When it has
-// failed the call, it creates the file NP_ZLYHANIE_ZAZNAM, so a test knows whether the run got that far. Linux and the
-// GNU C library only.
+// failed the call, it creates the file NP_ZLYHANIE_ZAZNAM, so a test knows whether the run got that far. With
+// NP_ZLYHAJ_VZDY set, every allocation fails from the start of the process, before main too, as on a machine
+// with no memory left: then even the C++ runtime's reserve for exceptions is empty. Linux and the GNU C library
+// only.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -44,8 +46,15 @@ void zaznamenaj() {
   if (fd >= 0) syscall(SYS_close, fd);
 }
 
+// Whether every allocation fails (read once, at the first allocation, before main).
+bool vzdy() {
+  static const bool nastavene = std::getenv("NP_ZLYHAJ_VZDY") != nullptr;
+  return nastavene;
+}
+
 // Whether this allocation is the one to fail.
 bool zlyhat_alokaciu() {
+  if (vzdy()) return true;
   if (!aktivne || zlyhaj_alokaciu == 0 || ++alokacie != zlyhaj_alokaciu) return false;
   zaznamenaj();
   return true;

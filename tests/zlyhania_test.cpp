@@ -46,6 +46,17 @@ TEST(Zlyhania, AnOpenThatFailsForLackOfMemoryIsOutOfMemory) {
   EXPECT_EQ(vysledok.chyby, "");
 }
 
+TEST(Zlyhania, WithNoMemoryFromTheStartTheMessageStillComes) {
+  // Every allocation fails, before main too: the C++ runtime has no reserve left to throw an exception with.
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", "1\nA\nB\n1\n");
+  const beh vysledok =
+      spusti_program(priecinok.cesta(), "", "", std::string("LD_PRELOAD=") + NP_ZLYHANIA + " NP_ZLYHAJ_VZDY=1");
+  EXPECT_EQ(vysledok.status, 1);
+  EXPECT_EQ(vysledok.vystup, "Nedostatok pamate!\n");
+  EXPECT_EQ(vysledok.chyby, "");
+}
+
 TEST(Zlyhania, EachAllocationAndEachReadOfTheFileFailedInTurnEndsWithTheListingOrAMessage) {
   struct pripad {
     const char* premenna;
