@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform.h"
 #include "poradie_skenom.h"
 
 namespace nahodny_playlist {
@@ -267,6 +268,38 @@ TEST(ZdrojNahody, RefusesASourceThatCouldNeverCompleteAnOrder) {
     EXPECT_THROW(zdroj_nahody(p.dalsie, p.max), std::invalid_argument);
   }
   EXPECT_EQ(zdroj_nahody([] { return 1; }, 1).max(), 1) << "two values are enough";
+}
+
+// What the program passes for std::rand and what its orders rest on. The Windows runtime's rand is the generator
+// that lcg15 models: its period is what the order counts its failed draws against, and it must be a true period
+// (a multiple of the least one) or an order that the draws alone complete could change. Elsewhere the C library's
+// rand gives 31 bits, so one call draws an index of any count and the period is never needed.
+TEST(RandProgramu, PeriodAndRangeAreWhatTheOrderCountsOn) {
+  // The generator's state after n steps is a * s + c (mod 2^32); n = 2^k by doubling.
+  struct krok {
+    std::uint32_t a = 214013u;
+    std::uint32_t c = 2531011u;
+  };
+  const auto po_2_na = [](int k) {
+    krok f;
+    for (int j = 0; j < k; ++j) f = {f.a * f.a, f.a * f.c + f.c};
+    return f;
+  };
+  EXPECT_TRUE(po_2_na(32).a == 1U && po_2_na(32).c == 0U) << "2^32 steps bring every state back";
+  EXPECT_FALSE(po_2_na(31).a == 1U && po_2_na(31).c == 0U) << "2^31 steps do not: 2^32 is the least period";
+#ifdef _WIN32
+  EXPECT_EQ(platform::kPeriodaRand, std::uint64_t{1} << 32);
+  EXPECT_EQ(RAND_MAX, 0x7fff);
+  // The runtime's rand from its starting state is the model, value for value.
+  std::srand(1);
+  lcg15 model;
+  for (int k = 0; k < 100000; ++k) ASSERT_EQ(std::rand(), model()) << "call " << k;
+#else
+  EXPECT_EQ(platform::kPeriodaRand, 0U);
+  EXPECT_EQ(RAND_MAX, 0x7fffffff);
+  const zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX};
+  EXPECT_EQ(volania_na_tah(0x7fffffff, zdroj), 1) << "one call draws an index of the largest count";
+#endif
 }
 
 }  // namespace
