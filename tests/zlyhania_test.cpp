@@ -36,25 +36,26 @@ std::string playlist_blokov() {
   return obsah;
 }
 
-TEST(Zlyhania, AnOpenThatFailsForLackOfMemoryIsOutOfMemory) {
+TEST(Zlyhania, MemoryThatRunsOutBeforeAnyOutputGivesTheMessageAlone) {
+  struct pripad {
+    const char* nastavenie;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {"NP_ZLYHAJ_OTVORENIE=1", "the open of the file fails for lack of memory (ENOMEM): no \"could not open\""},
+      {"NP_ZLYHAJ_VZDY=1",
+       "every allocation fails, before main too: the C++ runtime has no reserve left to throw an exception with"},
+  };
   docasny_priecinok priecinok;
   priecinok.zapis("playlist.txt", "1\nA\nB\n1\n");
-  const beh vysledok =
-      spusti_program(priecinok.cesta(), "", "", std::string("LD_PRELOAD=") + NP_ZLYHANIA + " NP_ZLYHAJ_OTVORENIE=1");
-  EXPECT_EQ(vysledok.status, 1);
-  EXPECT_EQ(vysledok.vystup, "Nedostatok pamate!\n");
-  EXPECT_EQ(vysledok.chyby, "");
-}
-
-TEST(Zlyhania, WithNoMemoryFromTheStartTheMessageStillComes) {
-  // Every allocation fails, before main too: the C++ runtime has no reserve left to throw an exception with.
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", "1\nA\nB\n1\n");
-  const beh vysledok =
-      spusti_program(priecinok.cesta(), "", "", std::string("LD_PRELOAD=") + NP_ZLYHANIA + " NP_ZLYHAJ_VZDY=1");
-  EXPECT_EQ(vysledok.status, 1);
-  EXPECT_EQ(vysledok.vystup, "Nedostatok pamate!\n");
-  EXPECT_EQ(vysledok.chyby, "");
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    const beh vysledok =
+        spusti_program(priecinok.cesta(), "", "", std::string("LD_PRELOAD=") + NP_ZLYHANIA + " " + p.nastavenie);
+    EXPECT_EQ(vysledok.status, 1);
+    EXPECT_EQ(vysledok.vystup, "Nedostatok pamate!\n");
+    EXPECT_EQ(vysledok.chyby, "");
+  }
 }
 
 TEST(Zlyhania, EachAllocationAndEachReadOfTheFileFailedInTurnEndsWithTheListingOrAMessage) {
