@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // nahodny_playlist: lists the songs of playlist.txt in a random order, then, at a terminal or a console, waits for
 // a key.
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -29,8 +28,7 @@ int spusti_program(const np::konzola& konzola) {
 // for that is made before main, and can be empty too), it ends the program through std::terminate with no
 // exception active. That is a failure of memory too: it gets its message and status, as any other does.
 [[noreturn]] void pri_ukonceni() {
-  std::fputs(std::current_exception() ? "Neocakavana chyba programu!\n" : "Nedostatok pamate!\n", stdout);
-  std::fflush(stdout);
+  std::cout << (std::current_exception() ? "Neocakavana chyba programu!\n" : "Nedostatok pamate!\n") << std::flush;
   std::_Exit(1);
 }
 
@@ -39,6 +37,7 @@ int spusti_program(const np::konzola& konzola) {
 // Every way out of the run ends here with a status, and every failure with a message: no exception leaves main.
 int main() {
   std::set_terminate(pri_ukonceni);
+  np::platform::nastav_vystup();
   np::konzola konzola;
   int status = 1;
   try {
@@ -52,7 +51,7 @@ int main() {
   }
   // After a failed output nothing waits for a key: what the wait would follow is lost.
   if (!np::platform::dokonci_vystup({konzola.utf8, konzola.ansi})) {
-    std::fputs("Zapis na standardny vystup zlyhal!\n", stderr);
+    np::platform::vypis_chybu("Zapis na standardny vystup zlyhal!\n");
     return 1;
   }
   np::platform::pauza();

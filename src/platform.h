@@ -20,10 +20,11 @@ enum class otvorenie {
   nedostatok_pamate,  // the system had no memory for it
 };
 
-// The playlist file, read as bytes straight from the system: a read asks the system for as many bytes as the
-// reader's block has room for, and the file keeps no buffer of its own. The reading rules themselves fold both
-// line end conventions, so the file reads the same everywhere. A read that the system fails (a failing disk, a
-// network share that drops) throws std::ios_base::failure out of sgetn; the end of the file is no failure.
+// The playlist file, read as bytes straight from the system, with no buffer of its own: each sgetn is one read
+// of the system's, which gives what the file has ready, at most what was asked for, and 0 only at the end of the
+// file. The reading rules fold both line end conventions, so the file reads the same everywhere. A read that the
+// system fails (a failing disk, a network share that drops) throws std::ios_base::failure; what earlier reads
+// gave stays given.
 class subor : public std::streambuf {
  public:
   subor() = default;
@@ -39,16 +40,11 @@ class subor : public std::streambuf {
 
  protected:
   std::streamsize xsgetn(char* ciel, std::streamsize kolko) override;
-  int_type underflow() override;
 
  private:
-  // Reads at most `kolko` bytes (> 0) into `ciel`: returns how many, 0 at the end of the file. Throws
-  // std::ios_base::failure when the system fails the read.
-  std::size_t citaj(char* ciel, std::size_t kolko) const;
   void zatvor();
 
   std::intptr_t popisovac_ = -1;  // the system's handle of the open file (a descriptor, a HANDLE), -1: none
-  char znak_ = 0;                 // the one byte that underflow reads
 };
 
 // How many calls of std::rand come before its values repeat, or a multiple of that: 0 where it is not known.
@@ -84,35 +80,26 @@ std::ostream* konzola_ansi();
 dekoder dekoder_ansi(unsigned int kodova_stranka);
 #endif
 
+// Makes std::cout the program's standard output for the rest of the run. POSIX: written with the system's calls,
+// each text whole: an output left non-blocking that has no room is waited on, not taken for a failure. Windows:
+// fully buffered unless it is the console.
+void nastav_vystup();
+
+// Writes `sprava` to the standard error, whole, as nastav_vystup writes the output; a failure is not reported.
+void vypis_chybu(const char* sprava);
+
 // Writes out whatever the standard output and the console's streams `konzoly` (null: none; made by
 // konzola_utf8 and konzola_ansi) still hold. Returns false when any of the output was lost (a full disk, a closed
 // standard output).
 bool dokonci_vystup(std::initializer_list<std::ostream*> konzoly);
 
-// Waits for a key press the console's way, but only when the standard input and the standard output are one and
-// the same terminal (a console on Windows); with either redirected, or the output on another terminal, it returns
-// at once, so an unattended run never hangs and no prompt lands where no key can answer it. Only a key pressed
-// once the prompt shows ends the wait: input waiting before it is dropped. On Windows the wait is the command
-// interpreter's "pause". Elsewhere it writes a prompt and waits for one key without echo and without Enter, also
-// on a terminal left non-blocking (whose file status flags it leaves as they are). It restores the terminal's
-// settings from before the pause however the wait ends:
-// - a key: the prompt's line is ended and the program goes on;
-// - a signal that ends a process by default and that the terminal or another process sends (SIGINT, SIGTERM,
-//   SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, the real-time signals and the rest of that class; not the
-//   program's own faults): the prompt's line is ended and the program ends by that signal;
-// - Ctrl-Z: the prompt's line is ended and the program stops; once it is the foreground again (fg), the prompt
-//   shows again on a line of its own and one key ends the wait. A stop from elsewhere (SIGSTOP) and fg set the
-//   terminal for the key again.
-// Its handlers only note a signal; a second signal that comes meanwhile waits until the first is done. It reads
-// and changes the terminal's settings only as the terminal's foreground job (it looks just before each change;
-// only a SIGSTOP from elsewhere in that moment, a bg, and SIGTTOU ignored could let a change through in the
-// background, since the keyboard's stop is held meanwhile): in the background it first stops
-// (SIGTTIN, or SIGTTOU) until the shell brings it to the foreground, and where it cannot stop so (both ignored or
-// blocked, an orphaned process group) it returns at once, having touched nothing. So it does where the terminal
-// is not its controlling terminal (a new session: su -c, setsid): it cannot tell there whether a shell reads the
-// terminal too, and the keyboard's signals do not reach it. Where the terminal does not take the settings
-// (tcgetattr or tcsetattr fails, or takes only part of them), it puts back what it changed and returns without
-// waiting. A signal that was ignored when the pause began stays ignored.
+// Waits for a key where the standard input and output are both the terminal that controls the program (on
+// Windows, the console; the wait is the command interpreter's "pause"); anywhere else it returns at once. The
+// output must have been written out. POSIX: a prompt, one key without echo or Enter, and what follows the key
+// within 0.1 s (the rest of an arrow's bytes, a paste) is dropped. The terminal is as it was whenever the program
+// does not wait: a signal that ends a process by default ends it, a stop signal stops it and fg shows the prompt
+// again, and one ignored or blocked at the start stays so. A background job stops (SIGTTIN) until fg, or returns
+// at once where it cannot stop.
 void pauza();
 
 }  // namespace nahodny_playlist::platform

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The system's services on Linux and other POSIX systems: huge pages for the large arrays, and the pause at a
-// terminal, with its settings, signals and job control.
+// The system's services on Linux and other POSIX systems: huge pages for the large arrays, and the wait for a
+// key at a terminal, with its settings, signals and job control.
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/select.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
 #include "platform.h"
@@ -20,222 +20,201 @@ namespace nahodny_playlist::platform {
 
 namespace {
 
-// The pause's wait, as one loop of the program's own thread. While the pause runs, every signal it acts on is
-// blocked but inside the one call that waits for the key (pselect, with the mask the program had before the
-// pause); a handler only notes which signal came. The loop then does, in order and with no handler running
-// meanwhile, whatever the signal asks for: it puts the terminal back and ends the program by that signal, or
-// stops it and, once it is in the foreground again, sets the terminal for the key and shows the prompt again.
+// The wait, as one loop of the program's own thread. Every signal that the wait acts on is blocked but inside
+// the one call that waits for the key (pselect, with the mask from before the wait), and its handler only notes
+// that it came. The loop then does what the signal asks for, with no handler running meanwhile: it puts the
+// terminal back and ends the program by that signal, or puts it back and stops, and once in the foreground again
+// sets the terminal for the key and shows the prompt again.
 
-// Which of the pause's signals have come since the loop last looked, one flag per signal number.
+// Which of the wait's signals have come since the loop last looked, one flag per signal number.
 volatile sig_atomic_t prisli[NSIG];
 
 extern "C" void zaznamenaj(int signal) { prisli[signal] = 1; }
 
-// Whether `signal` ends a process by default and comes from the terminal or from another process. The
-// program's own faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS) are left as they are.
-bool ukoncuje(int signal) {
+// What a signal does to a process by default: ends it (with a core dump or without), stops it, or nothing.
+enum class ucinok { ukonci, zastavi, nic };
+
+ucinok ucinok_signalu(int signal) {
   switch (signal) {
-    case SIGHUP:
-    case SIGINT:
-    case SIGQUIT:
-    case SIGABRT:
-    case SIGUSR1:
-    case SIGUSR2:
-    case SIGPIPE:
-    case SIGALRM:
-    case SIGTERM:
-    case SIGVTALRM:
-    case SIGPROF:
-    case SIGXCPU:
-    case SIGXFSZ:
-#ifdef SIGSTKFLT
-    case SIGSTKFLT:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGSTOP:
+      return ucinok::zastavi;
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGURG:
+    case SIGWINCH:
+#ifdef SIGINFO
+    case SIGINFO:
 #endif
-#ifdef SIGPOLL
-    case SIGPOLL:
-#endif
-#ifdef SIGPWR
-    case SIGPWR:
-#endif
-      return true;
+      return ucinok::nic;
     default:
-#ifdef SIGRTMIN
-      return signal >= SIGRTMIN && signal <= SIGRTMAX;
-#else
-      return false;
-#endif
+      return ucinok::ukonci;
   }
 }
 
-// Whether the pause acts on `signal`: those that end the program, Ctrl-Z and the continuation after a stop.
-bool signal_pauzy(int signal) { return ukoncuje(signal) || signal == SIGTSTP || signal == SIGCONT; }
-
-// Whether `signal` stops the program: its action is the default one and it is not blocked.
-bool zastavi(int signal) {
-  struct sigaction akcia = {};
-  sigset_t maska;
-  sigaction(signal, nullptr, &akcia);
-  sigprocmask(SIG_BLOCK, nullptr, &maska);
-  return (akcia.sa_flags & SA_SIGINFO) == 0 && akcia.sa_handler == SIG_DFL && sigismember(&maska, signal) == 0;
-}
-
-// Whether two settings of the terminal agree in everything that the pause sets or that its read depends on.
+// Whether two settings of the terminal agree in everything that the wait sets or that its read depends on.
 bool rovnake(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
          a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
 }
 
+// Whether the program's process group is the terminal's foreground: only then are the terminal's settings the
+// program's to change. A job in the background leaves them to the shell.
+bool na_popredi() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
 class cakanie {
  public:
+  // Takes over every signal that ends or stops the program by default, and SIGCONT, but those ignored or
+  // blocked now (a shell's trap '' INT, nohup), which stay so; SIGKILL, SIGSTOP and the C library's own cannot
+  // be taken.
   cakanie() {
+    sigprocmask(SIG_BLOCK, nullptr, &pred_cakanim_);
     sigemptyset(&signaly_);
     for (int signal = 1; signal < NSIG; ++signal) {
-      if (signal_pauzy(signal)) sigaddset(&signaly_, signal);
+      prisli[signal] = 0;
+      const bool ignorovany = sigaction(signal, nullptr, &povodne_[signal]) == 0 &&
+                              povodne_[signal].sa_handler == SIG_IGN && signal != SIGCONT;
+      if (ucinok_signalu(signal) == ucinok::nic && signal != SIGCONT) continue;
+      if (ignorovany || sigismember(&pred_cakanim_, signal) != 0) continue;
+      sigaddset(&signaly_, signal);
     }
-    sigprocmask(SIG_BLOCK, &signaly_, &pred_pauzou_);
+    sigprocmask(SIG_BLOCK, &signaly_, nullptr);
     struct sigaction akcia = {};
     akcia.sa_handler = zaznamenaj;
     akcia.sa_mask = signaly_;
     for (int signal = 1; signal < NSIG; ++signal) {
-      prisli[signal] = 0;
-      if (!signal_pauzy(signal)) continue;
-      sigaction(signal, nullptr, &povodne_[signal]);
-      // One ignored when the pause began (a shell's trap '' INT, nohup) stays ignored. SIGCONT goes on the
-      // program whatever its action, so it is always noted.
-      if (povodne_[signal].sa_handler != SIG_IGN || signal == SIGCONT) sigaction(signal, &akcia, nullptr);
+      if (sigismember(&signaly_, signal) == 1 && sigaction(signal, &akcia, nullptr) != 0) {
+        sigdelset(&signaly_, signal);
+      }
     }
   }
   ~cakanie() {
     for (int signal = 1; signal < NSIG; ++signal) {
-      if (signal_pauzy(signal)) sigaction(signal, &povodne_[signal], nullptr);
+      if (sigismember(&signaly_, signal) == 1) sigaction(signal, &povodne_[signal], nullptr);
     }
-    // A signal that came after the last look acts now as it would have without the pause: the terminal is
+    // A signal that came after the loop last looked acts now as it would have without the wait: the terminal is
     // as it was before it.
-    sigprocmask(SIG_SETMASK, &pred_pauzou_, nullptr);
+    sigprocmask(SIG_SETMASK, &pred_cakanim_, nullptr);
   }
   cakanie(const cakanie&) = delete;
   cakanie& operator=(const cakanie&) = delete;
   cakanie(cakanie&&) = delete;
   cakanie& operator=(cakanie&&) = delete;
 
-  // The whole wait: returns once a key has come, or where the program cannot wait (then having touched
-  // nothing). A signal that ends the program ends it from here.
+  // The whole wait: returns once a key has come, or where the program cannot wait (then having left the terminal
+  // as it was). A signal that ends the program ends it from here.
   void cakaj() {
     for (;;) {
       vybav_signaly();
       if (!nastaveny_) {
         const vysledok v = nastav();
-        if (v == vysledok::nemozno) {
-          ukonci_riadok();
-          return;
+        if (v == vysledok::nemozno) break;
+        if (v == vysledok::pozadie) {
+          if (!zastav_v_pozadi()) break;
+          continue;
         }
-        if (v == vysledok::znova) continue;
       }
       fd_set citanie;
       FD_ZERO(&citanie);
       FD_SET(STDIN_FILENO, &citanie);
-      const int pripravene = pselect(STDIN_FILENO + 1, &citanie, nullptr, nullptr, nullptr, &pred_pauzou_);
-      if (pripravene < 0) {
+      // EINTR: a handler has noted a signal, which the loop looks at first.
+      if (pselect(STDIN_FILENO + 1, &citanie, nullptr, nullptr, nullptr, &pred_cakanim_) < 0) {
         if (errno == EINTR) continue;
         break;
       }
-      if (ma_signal()) continue;
-      // A terminal left non-blocking by an earlier program may still say there is nothing to read.
       char klaves = 0;
+      // A terminal left non-blocking by an earlier program may still say there is nothing to read.
       const ssize_t n = read(STDIN_FILENO, &klaves, 1);
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
       // A key, or a terminal that hung up.
+      if (n > 0) zahod_nasledujuce();
       break;
     }
-    obnov(true);
+    obnov();
     ukonci_riadok();
   }
 
  private:
-  static bool ma_signal() {
-    for (int signal = 1; signal < NSIG; ++signal) {
-      if (prisli[signal] != 0) return true;
-    }
-    return false;
-  }
-
-  // Does what the signals noted so far ask for: one that ends the program ends it, Ctrl-Z stops it, a
-  // continuation checks that the terminal is still set for the key.
+  // Does what the signals noted so far ask for: one that ends the program ends it, a stop stops it (stops that
+  // came before the resume are one stop, as the system makes them), and a continuation checks that the terminal
+  // is still set for the key.
   void vybav_signaly() {
     for (;;) {
+      int zastavenie = 0;
       for (int signal = 1; signal < NSIG; ++signal) {
-        if (prisli[signal] != 0 && ukoncuje(signal)) skonci(signal);
+        if (prisli[signal] == 0) continue;
+        if (ucinok_signalu(signal) == ucinok::ukonci) skonci(signal);
+        if (ucinok_signalu(signal) == ucinok::zastavi) {
+          prisli[signal] = 0;
+          if (zastavenie == 0) zastavenie = signal;
+        }
       }
-      if (prisli[SIGTSTP] == 0) break;
-      prisli[SIGTSTP] = 0;
+      if (zastavenie == 0) break;
       // What came while the program was stopped is looked at before it goes on.
-      zastav_sa();
+      zastav_sa(zastavenie, getpid());
     }
     if (prisli[SIGCONT] != 0) {
       prisli[SIGCONT] = 0;
       // After a stop that the loop did not make (SIGSTOP), the shell has the terminal set its own way.
       termios teraz{};
-      if (nastaveny_ && (!na_popredi() || tcgetattr(STDIN_FILENO, &teraz) != 0 || !rovnake(teraz, stav_pauzy_))) {
+      if (nastaveny_ && (!na_popredi() || tcgetattr(STDIN_FILENO, &teraz) != 0 || !rovnake(teraz, stav_cakania_))) {
         nastaveny_ = false;
       }
     }
   }
 
-  // Puts the terminal back, ends the prompt's line and ends the program by `signal`.
+  // Puts the terminal back, ends the prompt's line and lets `signal` act as it would without the wait.
   [[noreturn]] void skonci(int signal) {
-    obnov(false);
+    obnov();
     ukonci_riadok();
-    for (int s = 1; s < NSIG; ++s) {
-      if (signal_pauzy(s)) sigaction(s, &povodne_[s], nullptr);
-    }
-    struct sigaction predvolena = {};
-    predvolena.sa_handler = SIG_DFL;
-    sigemptyset(&predvolena.sa_mask);
-    sigaction(signal, &predvolena, nullptr);
-    sigset_t len_tento;
-    sigemptyset(&len_tento);
-    sigaddset(&len_tento, signal);
-    sigprocmask(SIG_UNBLOCK, &len_tento, nullptr);
-    raise(signal);
-    // Default action of every such signal ends the process: this is not reached.
+    posli_s_predvolenym(signal, getpid());
+    // The default action of `signal` ends the process before kill returns; were it held back, this ends it.
     std::_Exit(128 + signal);
   }
 
-  // Ctrl-Z: the terminal back, the prompt's line ended, and the program stops as it would without the pause.
-  // Only this signal is let in for the stop; the others wait, held, until the loop looks again.
-  void zastav_sa() {
-    obnov(false);
+  // Puts the terminal back, ends the prompt's line and stops `komu` (the program, or 0: its process group) by
+  // `signal`; returns once the program goes on. Stop signals that already wait are part of this stop.
+  void zastav_sa(int signal, pid_t komu) {
+    obnov();
     ukonci_riadok();
+    sigset_t zastavenia;
+    sigemptyset(&zastavenia);
+    for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+      if (sigismember(&signaly_, s) == 1) sigaddset(&zastavenia, s);
+    }
+    const timespec hned = {0, 0};
+    while (sigtimedwait(&zastavenia, nullptr, &hned) > 0) {
+    }
+    posli_s_predvolenym(signal, komu);
+    prevezmi_cakajuce();
+  }
+
+  // Sends `signal` to `komu` with its default action and only it let through, then takes the wait's handler
+  // and mask back.
+  void posli_s_predvolenym(int signal, pid_t komu) {
     struct sigaction predvolena = {};
     predvolena.sa_handler = SIG_DFL;
     sigemptyset(&predvolena.sa_mask);
     struct sigaction moja = {};
-    sigaction(SIGTSTP, &predvolena, &moja);
-    sigset_t len_tstp;
-    sigemptyset(&len_tstp);
-    sigaddset(&len_tstp, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &len_tstp, nullptr);
-    raise(SIGTSTP);
-    sigprocmask(SIG_BLOCK, &len_tstp, nullptr);
-    sigaction(SIGTSTP, &moja, nullptr);
-    prevezmi_cakajuce();
+    sigaction(signal, &predvolena, &moja);
+    sigset_t len_tento;
+    sigemptyset(&len_tento);
+    sigaddset(&len_tento, signal);
+    sigprocmask(SIG_UNBLOCK, &len_tento, nullptr);
+    kill(komu, signal);
+    sigprocmask(SIG_BLOCK, &len_tento, nullptr);
+    sigaction(signal, &moja, nullptr);
   }
 
-  // Whether the program's process group is the terminal's foreground: only then are the terminal's settings
-  // the program's to change. A job in the background leaves them to the shell.
-  static bool na_popredi() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
-
-  // Notes the pause's signals that wait, held, as the handler would have, without letting any in: those that
-  // were held before the pause stay so.
+  // Notes the wait's signals that wait, held, as the handler would have, without letting any in.
   void prevezmi_cakajuce() {
     sigset_t cakajuce;
     sigpending(&cakajuce);
     const timespec hned = {0, 0};
     for (int signal = 1; signal < NSIG; ++signal) {
-      if (sigismember(&signaly_, signal) == 0 || sigismember(&cakajuce, signal) == 0 ||
-          sigismember(&pred_pauzou_, signal) != 0) {
-        continue;
-      }
+      if (sigismember(&signaly_, signal) != 1 || sigismember(&cakajuce, signal) != 1) continue;
       sigset_t tento;
       sigemptyset(&tento);
       sigaddset(&tento, signal);
@@ -243,67 +222,77 @@ class cakanie {
     }
   }
 
-  // In the background, stops the program's group as programs that need the terminal do: with SIGTTIN
-  // (SIGTTOU where SIGTTIN is ignored or blocked), so that the shell reports it stopped and its fg brings it
-  // on; a bg stops it again. Returns false where it cannot stop so: neither signal can stop it, or the kernel
-  // discards the stop because no shell is left to bring the group back (an orphaned process group). A stop
-  // always ends with SIGCONT, held here, so a stop that never came shows as no SIGCONT waiting.
+  // In the background, stops the program's group as programs that need the terminal do: with SIGTTIN (SIGTTOU
+  // where SIGTTIN was ignored or blocked), so that the shell reports it stopped and its fg brings it on. Returns
+  // false where it cannot stop so: neither signal is the wait's, or the system discards the stop because no
+  // shell is left to bring the group back (an orphaned process group). A stop always ends with SIGCONT, so a stop
+  // that never came shows as no SIGCONT. A signal that came before goes first: the loop looks at it.
   bool zastav_v_pozadi() {
-    const int signal = zastavi(SIGTTIN) ? SIGTTIN : zastavi(SIGTTOU) ? SIGTTOU : 0;
+    const int signal = sigismember(&signaly_, SIGTTIN) == 1   ? SIGTTIN
+                       : sigismember(&signaly_, SIGTTOU) == 1 ? SIGTTOU
+                                                              : 0;
     if (signal == 0) return false;
     prevezmi_cakajuce();
-    prisli[SIGCONT] = 0;
-    kill(0, signal);
-    prevezmi_cakajuce();
+    for (int s = 1; s < NSIG; ++s) {
+      if (prisli[s] != 0) return true;
+    }
+    zastav_sa(signal, 0);
     return prisli[SIGCONT] != 0;
   }
 
-  // Sets the terminal for one key without echo in the foreground and shows the prompt, on a line of its own
-  // when an earlier one is still open. Keys pressed before it shows are dropped. The settings to restore are
-  // read the first time, in the foreground, so that what comes back at the end is what the foreground had, not
-  // the mode a shell's line editor keeps while the program runs in the background. Returns `nemozno`, with the
-  // terminal as it was, where the program cannot wait: it cannot get to the foreground, or the terminal does not
-  // take the settings. In the background it stops first and returns `znova`: the loop looks at what came
-  // meanwhile (a shell's kill %1) before it tries again.
-  enum class vysledok { nastavene, znova, nemozno };
+  // Sets the terminal for one key without echo in the foreground and shows the prompt, on a line of its own when
+  // an earlier one is still open. Keys pressed before it shows are dropped. The settings to restore are read the
+  // first time, in the foreground, so that what comes back at the end is what the foreground had, not the mode a
+  // shell's line editor keeps while the program runs in the background. Returns `pozadie` in the background, and
+  // `nemozno`, with the terminal as it was, where the terminal does not take the settings.
+  enum class vysledok { nastavene, pozadie, nemozno };
   vysledok nastav() {
     const pid_t popredie = tcgetpgrp(STDIN_FILENO);
     if (popredie == -1) return vysledok::nemozno;
-    if (popredie != getpgrp()) return zastav_v_pozadi() ? vysledok::znova : vysledok::nemozno;
+    if (popredie != getpgrp()) return vysledok::pozadie;
     if (!precitany_) {
       if (tcgetattr(STDIN_FILENO, &povodny_stav_) != 0) return vysledok::nemozno;
       precitany_ = true;
-      stav_pauzy_ = povodny_stav_;
-      stav_pauzy_.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-      stav_pauzy_.c_cc[VMIN] = 1;
-      stav_pauzy_.c_cc[VTIME] = 0;
+      stav_cakania_ = povodny_stav_;
+      stav_cakania_.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+      stav_cakania_.c_cc[VMIN] = 1;
+      stav_cakania_.c_cc[VTIME] = 0;
     }
     // Keys pressed before go first, then the terminal changes before the prompt appears, so that a key pressed
-    // as soon as the terminal is set for it, or as soon as the prompt shows, is not lost. tcsetattr succeeds
-    // when it made any of the changes: what counts is what the terminal has now.
+    // as soon as the terminal is set for it is not lost. tcsetattr succeeds when it made any of the changes:
+    // what counts is what the terminal has now.
     tcflush(STDIN_FILENO, TCIFLUSH);
     nastaveny_ = true;
     termios teraz{};
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &stav_pauzy_) != 0 || tcgetattr(STDIN_FILENO, &teraz) != 0 ||
-        !rovnake(teraz, stav_pauzy_)) {
-      obnov(false);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &stav_cakania_) != 0 || tcgetattr(STDIN_FILENO, &teraz) != 0 ||
+        !rovnake(teraz, stav_cakania_)) {
+      obnov();
       return vysledok::nemozno;
     }
     ukonci_riadok();
-    std::fputs("Pokracujte stlacenim lubovolneho klavesu . . . ", stdout);
-    std::fflush(stdout);
+    std::cout << "Pokracujte stlacenim lubovolneho klavesu . . . " << std::flush;
     vyzva_ = true;
     return vysledok::nastavene;
   }
 
-  // Puts back the terminal's settings from before the pause, if the pause's are in place and the program is in
-  // the foreground (in the background the terminal is the shell's, set its own way). `zvysok_klavesu`: a key
-  // such as an arrow sends several bytes; the rest of them must not reach whatever reads next.
-  void obnov(bool zvysok_klavesu) {
+  // After the key: what follows it within 0.1 s of the one before is the rest of the key (an arrow sends
+  // several bytes) or of a paste larger than the terminal's queue, and is dropped, not left for whatever reads
+  // the terminal next.
+  static void zahod_nasledujuce() {
+    pollfd vstup{STDIN_FILENO, POLLIN, 0};
+    char zvysok[4096];
+    while (poll(&vstup, 1, 100) > 0 && read(STDIN_FILENO, zvysok, sizeof zvysok) > 0) {
+    }
+  }
+
+  // Puts back the terminal's settings from before the wait, with what is left on its input dropped, if the
+  // wait's are in place and the program is in the foreground (in the background the terminal is the shell's,
+  // set its own way).
+  void obnov() {
     if (!nastaveny_) return;
     nastaveny_ = false;
     if (!na_popredi()) return;
-    if (zvysok_klavesu) tcflush(STDIN_FILENO, TCIFLUSH);
+    tcflush(STDIN_FILENO, TCIFLUSH);
     tcsetattr(STDIN_FILENO, TCSANOW, &povodny_stav_);
   }
 
@@ -311,25 +300,24 @@ class cakanie {
   void ukonci_riadok() {
     if (!vyzva_ || !na_popredi()) return;
     vyzva_ = false;
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
+    std::cout << '\n' << std::flush;
   }
 
-  sigset_t signaly_{};
-  sigset_t pred_pauzou_{};
+  sigset_t signaly_{};       // the signals the wait has taken over
+  sigset_t pred_cakanim_{};  // the mask from before the wait
   struct sigaction povodne_[NSIG] = {};
   termios povodny_stav_{};
-  termios stav_pauzy_{};
+  termios stav_cakania_{};
   bool precitany_ = false;
   bool nastaveny_ = false;
   bool vyzva_ = false;
 };
 
-// Whether the standard input and output are one and the same terminal.
-bool jeden_terminal() {
-  struct stat vstup = {};
-  struct stat vystup = {};
-  return fstat(STDIN_FILENO, &vstup) == 0 && fstat(STDOUT_FILENO, &vystup) == 0 && vstup.st_rdev == vystup.st_rdev;
+// Whether the standard input and output are both the terminal that controls the program's session: a session has
+// at most one, and only it sends the program the keyboard's signals. Whatever path opened them (/dev/tty too).
+bool ovladajuci_terminal() {
+  const pid_t relacia = getsid(0);
+  return tcgetsid(STDIN_FILENO) == relacia && tcgetsid(STDOUT_FILENO) == relacia;
 }
 
 }  // namespace
@@ -351,13 +339,7 @@ std::ostream* konzola_utf8() { return nullptr; }
 std::ostream* konzola_ansi() { return nullptr; }
 
 void pauza() {
-  std::fflush(stdout);
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0 || !jeden_terminal()) return;
-  // Where the terminal is not the program's controlling terminal (a new session: su -c, setsid), the program
-  // cannot tell whether a shell reads it too, and the keyboard's signals go to others: no wait.
-  if (tcgetpgrp(STDIN_FILENO) == -1) return;
-  cakanie pauza;
-  pauza.cakaj();
+  if (ovladajuci_terminal()) cakanie{}.cakaj();
 }
 
 }  // namespace nahodny_playlist::platform

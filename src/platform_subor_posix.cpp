@@ -32,10 +32,11 @@ otvorenie subor::otvor(const char* nazov) {
   return otvorenie::otvoreny;
 }
 
-std::size_t subor::citaj(char* ciel, std::size_t kolko) const {
+std::streamsize subor::xsgetn(char* ciel, std::streamsize kolko) {
   for (;;) {
-    const ssize_t precitane = ::read(static_cast<int>(popisovac_), ciel, kolko);
-    if (precitane >= 0) return static_cast<std::size_t>(precitane);
+    const ssize_t precitane = ::read(static_cast<int>(popisovac_), ciel, static_cast<std::size_t>(kolko));
+    if (precitane >= 0) return precitane;
+    // EINTR is the standard's to allow: no handler runs while the file is read.
     if (errno != EINTR) throw std::ios_base::failure("playlist: read");
   }
 }

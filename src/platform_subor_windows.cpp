@@ -29,9 +29,9 @@ otvorenie subor::otvor(const char* nazov) {
   return otvorenie::otvoreny;
 }
 
-std::size_t subor::citaj(char* ciel, std::size_t kolko) const {
+std::streamsize subor::xsgetn(char* ciel, std::streamsize kolko) {
   DWORD precitane = 0;
-  const auto naraz = static_cast<DWORD>(std::min<std::size_t>(kolko, DWORD{1} << 30));
+  const auto naraz = static_cast<DWORD>(std::min<std::streamsize>(kolko, DWORD{1} << 30));
   if (ReadFile(handle(popisovac_), ciel, naraz, &precitane, nullptr) == 0) {
     // A pipe whose writer has gone reads as its end.
     if (GetLastError() == ERROR_BROKEN_PIPE) return 0;

@@ -139,8 +139,11 @@ std::ostream* konzola_ansi() {
   return konzola;
 }
 
+void nastav_vystup() {}
+
+void vypis_chybu(const char* sprava) { std::fputs(sprava, stderr); }
+
 void pauza() {
-  std::fflush(stdout);
   // As on a terminal elsewhere: a run whose input or output is redirected (a script, "> file", "| more") does
   // not wait, and no prompt lands in its output.
   if (!je_konzola(STD_INPUT_HANDLE) || !je_konzola(STD_OUTPUT_HANDLE)) return;
