@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The pause at the end of a run, driven through a pseudo-terminal as a user at a console would.
+// The wait at the end of a run, driven through a pseudo-terminal as a user at a terminal, a shell's job control
+// and other processes' signals drive it.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +38,30 @@ const std::string kVypis =
     "pocet pesniciek v playliste je :1\n\nNahodny playlist\n"
     "meno interpreta: Artist A\nmeno pesnicky: Song A\ndlzka skladby: 3:5\n\n";
 constexpr tcflag_t kRiadkovyRezim = ICANON | ECHO;
+// How long a test watches that nothing happens, where that is what it tests: a busy machine only lengthens it.
+constexpr int kTichoMs = 300;
+
+// A playlist of `pocet` songs, its listing far longer than a terminal holds: while the test reads no more of it,
+// the program is still writing it.
+std::string dlhy_playlist(int pocet) {
+  std::string playlist = std::to_string(pocet) + "\n";
+  for (int k = 0; k < pocet; ++k) playlist += "Artist " + std::to_string(k) + "\nSong\n185\n";
+  return playlist;
+}
+
+// How many times `co` stands in `text`.
+std::size_t pocet_vyskytov(const std::string& text, const std::string& co) {
+  std::size_t pocet = 0;
+  for (std::size_t kde = text.find(co); kde != std::string::npos; kde = text.find(co, kde + co.size())) ++pocet;
+  return pocet;
+}
+
+// `text` `krat` times over.
+std::string krat(const std::string& text, std::size_t krat) {
+  std::string vysledok;
+  for (std::size_t k = 0; k < krat; ++k) vysledok += text;
+  return vysledok;
+}
 
 // How the program is started on the terminal.
 enum class spustenie {
@@ -45,6 +72,8 @@ enum class spustenie {
 
 struct moznosti {
   spustenie ako = spustenie::popredie;
+  // The playlist.txt of the program's folder; empty: none.
+  std::string playlist = kPlaylist;
   // The name of a file in the folder that the program's standard output goes to; empty: the terminal.
   std::string vystup;
   // Signals the program inherits ignored, as from a shell's trap '' INT or from nohup, and blocked. Every other
@@ -57,6 +86,9 @@ struct moznosti {
   std::string podvrh;
   // The terminal left non-blocking (O_NONBLOCK), as an earlier program may leave it.
   bool neblokujuci = false;
+  // The shell keeps a line editor, as an interactive bash does: while it has the terminal (a job in the
+  // background, or stopped) the terminal is in the editor's raw mode, and fg gives the job the shell's settings.
+  bool riadkovy_editor = false;
 };
 
 moznosti spusteny(spustenie ako) {
@@ -127,7 +159,7 @@ pid_t program_relacie(pid_t relacia) {
   return 0;
 }
 
-// The program as a job of a shell on a pseudo-terminal.
+// The program as a job of a shell on a pseudo-terminal, in a folder of its own with the playlist of `moznosti`.
 //
 // The terminal needs a session of its own with a process that stays in it and is not the program: if the
 // program led the session itself (as after forkpty), its process group would have no parent in the session,
@@ -135,12 +167,14 @@ pid_t program_relacie(pid_t relacia) {
 // child of the test becomes the session leader of the terminal and plays the shell: it starts the program in
 // a process group of its own, makes that group the terminal's foreground, reports every change of the
 // program's state (waitpid with WUNTRACED and WCONTINUED) through a pipe, and on a stop takes the terminal
-// back and waits for the test's command: "fg", "bg", or a shell's "kill %1" (SIGTERM, then SIGCONT). The test
-// keeps the terminal's other end open too, so what is left to
-// read on it after the program has ended can still be looked at.
+// back and waits for the test's command: "fg", "bg", or a shell's "kill %1" (SIGTERM, then SIGCONT). It never
+// changes the terminal's settings, so what the test reads of them is what the program left. The test keeps the
+// terminal's other end open too, so what is left to read on it after the program has ended can still be looked
+// at.
 class na_terminali {
  public:
-  explicit na_terminali(const std::filesystem::path& priecinok, const moznosti& ako = {}) {
+  explicit na_terminali(const moznosti& ako = {}) {
+    if (!ako.playlist.empty()) priecinok_.zapis("playlist.txt", ako.playlist);
     int stavy[2] = {-1, -1};
     int prikazy[2] = {-1, -1};
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0 || pipe2(stavy, O_CLOEXEC) != 0 ||
@@ -152,7 +186,7 @@ class na_terminali {
     if (shell_ == 0) {
       close(stavy[0]);
       close(prikazy[1]);
-      bud_shellom(priecinok, ako, stavy[1], prikazy[0]);
+      bud_shellom(ako, stavy[1], prikazy[0]);
     }
     close(stavy[1]);
     close(prikazy[0]);
@@ -175,11 +209,23 @@ class na_terminali {
   na_terminali& operator=(const na_terminali&) = delete;
 
   bool bezi() const { return pid_ > 0; }
+  const docasny_priecinok& priecinok() const { return priecinok_; }
   // The job: the program, or the sh that runs the script.
   pid_t pid() const { return pid_; }
 
   // The program itself, also when a script runs it; 0 when it does not run within 10 s.
   pid_t program() const { return program_relacie(shell_); }
+
+  // Waits up to `sekundy` for the program to sleep, as it does in its wait once the prompt has gone out; whether
+  // it did.
+  bool spi(int sekundy) const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+    while (stav_procesu(pid_) != 'S') {
+      if (std::chrono::steady_clock::now() >= hranica) return false;
+      poll(nullptr, 0, 5);
+    }
+    return true;
+  }
 
   // Whether the terminal's open file is still non-blocking.
   bool neblokujuci() const { return (fcntl(slave_, F_GETFL) & O_NONBLOCK) != 0; }
@@ -217,16 +263,35 @@ class na_terminali {
     return stavy_.empty() && prijate_.size() == pred;
   }
 
+  // What happens next within `ms`: a change of the program's state (`stav`, as waitpid reports it), or a prompt
+  // more than the test has been told of so far.
+  enum class udalost { stav, vyzva, nic };
+  udalost dalsia_udalost(int& stav, int ms) {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      if (!stavy_.empty()) {
+        stav = pockaj(0);
+        return udalost::stav;
+      }
+      if (const std::size_t kde = prijate_.find(kVyzva, hladaj_vyzvu_od_); kde != std::string::npos) {
+        hladaj_vyzvu_od_ = kde + kVyzva.size();
+        return udalost::vyzva;
+      }
+      if (prijate_.size() > kVyzva.size()) {
+        hladaj_vyzvu_od_ = std::max(hladaj_vyzvu_od_, prijate_.size() - kVyzva.size());
+      }
+      const auto zostava =
+          std::chrono::duration_cast<std::chrono::milliseconds>(hranica - std::chrono::steady_clock::now());
+      if (zostava.count() <= 0) return udalost::nic;
+      int cislo = 0;
+      if (dalsie_cislo(cislo, std::min(zostava, std::chrono::milliseconds(50)))) stavy_.push_back(cislo);
+    }
+  }
+
   void posli(const std::string& text) { ASSERT_EQ(write(master_, text.data(), text.size()), ssize_t(text.size())); }
   void posli_signal(int signal) const { kill(pid_, signal); }
-
-  // Resizes the terminal's window, as dragging its edge would: the kernel tells the foreground job.
-  void zmen_velkost(unsigned short riadky, unsigned short stlpce) const {
-    winsize velkost{};
-    velkost.ws_row = riadky;
-    velkost.ws_col = stlpce;
-    ioctl(master_, TIOCSWINSZ, &velkost);
-  }
+  // The terminal's key for `znak` (VINTR, VQUIT, VSUSP), which sends its signal to the foreground job.
+  void stlac(int znak) { posli(std::string(1, static_cast<char>(nastavenia().c_cc[znak]))); }
 
   // The shell's "fg": the stopped program gets the terminal back and goes on. The change of state that
   // follows, as pockaj reports it.
@@ -291,19 +356,44 @@ class na_terminali {
     return zvysok.empty() ? std::string(static_cast<std::size_t>(pocet), '?') : zvysok;
   }
 
+  // Writes `text` to the terminal's input as a terminal window pastes it: as fast as the terminal takes it,
+  // waiting while its input queue is full. Whether all of it went in within `sekundy`.
+  bool vloz(const std::string& text, int sekundy) {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+    std::size_t poslane = 0;
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    while (poslane < text.size() && std::chrono::steady_clock::now() < hranica) {
+      const ssize_t n = write(master_, text.data() + poslane, text.size() - poslane);
+      if (n > 0) poslane += static_cast<std::size_t>(n);
+      citaj(n > 0 ? 0 : 10);
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
+    return poslane == text.size();
+  }
+
   const std::string& prijate() const { return prijate_; }
 
  private:
   // The child of the test: the shell described above. Never returns.
-  [[noreturn]] void bud_shellom(const std::filesystem::path& priecinok, const moznosti& ako, int stavy, int prikazy) {
+  [[noreturn]] void bud_shellom(const moznosti& ako, int stavy, int prikazy) {
     const bool relacia_shellu = ako.ako != spustenie::vlastna_relacia;
     if (relacia_shellu && (setsid() < 0 || ioctl(slave_, TIOCSCTTY, 0) != 0)) _exit(126);
-    if (chdir(priecinok.c_str()) != 0) _exit(126);
+    if (chdir(priecinok_.cesta().c_str()) != 0) _exit(126);
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(slave_, fd);
     close(slave_);
     close(master_);
     // As a shell does: it hands the terminal over and takes it back while not in the foreground itself.
     nastav_signaly({SIGTTOU});
+    termios nastavenia_shellu{};
+    tcgetattr(STDIN_FILENO, &nastavenia_shellu);
+    const auto drz_terminal = [&] {
+      if (!ako.riadkovy_editor) return;
+      termios editor = nastavenia_shellu;
+      editor.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+      editor.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+      tcsetattr(STDIN_FILENO, TCSANOW, &editor);
+    };
+    if (ako.ako == spustenie::pozadie) drz_terminal();
     const pid_t program = fork();
     if (program == 0) {
       if (relacia_shellu) {
@@ -350,16 +440,24 @@ class na_terminali {
         if (errno == EINTR) continue;
         _exit(123);
       }
+      // On a stop the shell has the terminal back before it reports the stop.
+      if (WIFSTOPPED(stav)) {
+        if (relacia_shellu) tcsetpgrp(STDIN_FILENO, getpgrp());
+        drz_terminal();
+      }
       if (write(stavy, &stav, sizeof stav) != sizeof stav) _exit(124);
-      if (WIFEXITED(stav) || WIFSIGNALED(stav)) _exit(0);
+      // The session stays, for what the job may have left running in it, until the test ends it.
+      while (WIFEXITED(stav) || WIFSIGNALED(stav)) pause();
       if (!WIFSTOPPED(stav)) continue;
-      if (relacia_shellu) tcsetpgrp(STDIN_FILENO, getpgrp());
       char prikaz = 0;
       if (read(prikazy, &prikaz, 1) != 1) {
         kill(-program, SIGKILL);
         _exit(122);
       }
-      if (prikaz == 'f') tcsetpgrp(STDIN_FILENO, program);
+      if (prikaz == 'f') {
+        if (ako.riadkovy_editor) tcsetattr(STDIN_FILENO, TCSANOW, &nastavenia_shellu);
+        tcsetpgrp(STDIN_FILENO, program);
+      }
       if (prikaz == 'k') kill(-program, SIGTERM);
       kill(-program, SIGCONT);
     }
@@ -386,13 +484,14 @@ class na_terminali {
     if (poll(&p, 1, ms) <= 0) return true;
     char buf[4096];
     const ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
+    if (n <= 0) return n < 0 && errno == EAGAIN;
     for (ssize_t k = 0; k < n; ++k) {
       if (buf[k] != '\r') prijate_ += buf[k];
     }
     return true;
   }
 
+  docasny_priecinok priecinok_;
   int master_ = -1;
   int slave_ = -1;
   termios na_zaciatku_{};
@@ -403,412 +502,150 @@ class na_terminali {
   bool skoncil_ = false;
   std::deque<int> stavy_;
   std::string prijate_;
+  std::size_t hladaj_vyzvu_od_ = 0;  // where in prijate_ a prompt not yet told of could start
 };
 
-// Whether ICANON and ECHO are off and ICRNL on: the pause's mode, which a line editor's raw mode (ICRNL off
-// too) is not.
-bool rezim_pauzy(const termios& t) { return (t.c_lflag & kRiadkovyRezim) == 0 && (t.c_iflag & ICRNL) != 0; }
-
-// An interactive bash on a pseudo-terminal, as a user has it at a terminal, with its line editor, job control
-// and job reports (set -b: at once). The program is "$P" to it; the folder is its working directory. What it
-// writes is read with CRs dropped; `cakaj_na` moves past what it finds, so each wait looks only at what came
-// after the one before.
-class s_bashom {
- public:
-  explicit s_bashom(const std::filesystem::path& priecinok) {
-    winsize velkost{};
-    velkost.ws_row = 50;
-    velkost.ws_col = 1000;  // no command line wraps
-    bash_ = forkpty(&master_, nullptr, nullptr, &velkost);
-    if (bash_ == 0) {
-      nastav_signaly();
-      if (chdir(priecinok.c_str()) != 0) _exit(126);
-      bez_kontroly_unikov();
-      setenv("P", NP_PROGRAM, 1);
-      setenv("TERM", "dumb", 1);
-      setenv("PS1", "$ ", 1);
-      setenv("HISTFILE", "/dev/null", 1);
-      setenv("INPUTRC", "/dev/null", 1);
-      setenv("LC_ALL", "C", 1);
-      unsetenv("PROMPT_COMMAND");
-      execl("/bin/bash", "bash", "--norc", "--noprofile", "-i", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (bash_ > 0) pripraveny_ = prikaz("set -b") && znacka();
-  }
-  ~s_bashom() {
-    if (bash_ <= 0) return;
-    for (const pid_t pid : procesy_relacie(bash_)) kill(pid, SIGKILL);
-    kill(bash_, SIGKILL);
-    waitpid(bash_, nullptr, 0);
-    close(master_);
-  }
-  s_bashom(const s_bashom&) = delete;
-  s_bashom& operator=(const s_bashom&) = delete;
-
-  bool pripraveny() const { return pripraveny_; }
-  // Everything bash's terminal has shown, for a failure's message.
-  const std::string& prijate() const { return prijate_; }
-
-  // Types `riadok` and Enter.
-  bool prikaz(const std::string& riadok) { return posli(riadok + "\r"); }
-  bool posli(const std::string& text) {
-    return write(master_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  }
-
-  // Waits up to 10 s for `text` in what comes next; what came before it, from where the last wait ended.
-  std::optional<std::string> cakaj_na(const std::string& text) {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::size_t kde = prijate_.find(text, citane_);
-    while (kde == std::string::npos && std::chrono::steady_clock::now() < hranica) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 100) > 0) {
-        char buf[4096];
-        const ssize_t n = read(master_, buf, sizeof buf);
-        if (n <= 0) break;
-        for (ssize_t k = 0; k < n; ++k) {
-          if (buf[k] != '\r') prijate_ += buf[k];
-        }
-      }
-      kde = prijate_.find(text, citane_);
-    }
-    if (kde == std::string::npos) return std::nullopt;
-    std::string pred = prijate_.substr(citane_, kde - citane_);
-    citane_ = kde + text.size();
-    return pred;
-  }
-
-  // Runs `printf` with a new number and waits for its line: bash has done everything typed before.
-  bool znacka() {
-    const std::string cislo = std::to_string(++znacky_);
-    return prikaz("printf 'znacka-%s\\n' " + cislo) && cakaj_na("znacka-" + cislo + "\n").has_value();
-  }
-
-  termios nastavenia() const {
-    termios t{};
-    tcgetattr(master_, &t);
-    return t;
-  }
-
-  // Waits up to 10 s for the terminal's settings to satisfy `podmienka`; whether they did.
-  template <typename podmienka_t>
-  bool pockaj_na_nastavenia(podmienka_t podmienka) const {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!podmienka(nastavenia())) {
-      if (std::chrono::steady_clock::now() >= hranica) return false;
-      poll(nullptr, 0, 20);
-    }
-    return true;
-  }
-
-  // Waits up to 10 s for bash's line editor to hold the terminal: bash waits at its prompt.
-  bool pri_vyzve() const {
-    return pockaj_na_nastavenia([](const termios& t) { return (t.c_lflag & ICANON) == 0 && (t.c_iflag & ICRNL) == 0; });
-  }
-
-  // Waits up to 10 s for `meno` (the name of a program, as /proc shows it) to run as the terminal's foreground
-  // job, no longer bash's child on its way there: a Ctrl-C then reaches that program itself. Whether it did.
-  bool na_popredi(const std::string& meno) const {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-      const pid_t skupina = tcgetpgrp(master_);
-      if (skupina != bash_ && precitaj_subor("/proc/" + std::to_string(skupina) + "/comm") == meno + "\n") {
-        return true;
-      }
-      if (std::chrono::steady_clock::now() >= hranica) return false;
-      poll(nullptr, 0, 20);
-    }
-  }
-
-  // The program, once it runs in this bash's session; 0 when none comes within 10 s.
-  pid_t program() const { return program_relacie(bash_); }
-
- private:
-  int master_ = -1;
-  pid_t bash_ = -1;
-  bool pripraveny_ = false;
-  int znacky_ = 0;
-  std::string prijate_;
-  std::size_t citane_ = 0;
-};
-
-// Opens the named pipe `cesta` within 10 s, once its reader is there, and writes a line end into it: the
-// test's gate for a script that waits for it.
-bool otvor_branu(const std::filesystem::path& cesta) {
-  const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    const int fd = open(cesta.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      const bool zapisane = write(fd, "\n", 1) == 1;
-      close(fd);
-      return zapisane;
-    }
-    if (errno != ENXIO || std::chrono::steady_clock::now() >= hranica) return false;
-    poll(nullptr, 0, 10);
-  }
-}
-
-// The program with a one-song playlist, up to its prompt: the foreground job, waiting for one key without
-// echo. The quiet spell after the prompt also lets the program get into its read, so that what a test does
-// next reaches it there.
-void pockaj_na_vyzvu(na_terminali& program) {
+// The program up to its prompt: the foreground job, waiting for one key without echo.
+void pockaj_na_vyzvu(na_terminali& program, const std::string& pred = kVypis) {
   ASSERT_TRUE(program.bezi());
-  ASSERT_EQ(program.citaj_po(kVyzva, 10), kVypis + kVyzva);
+  ASSERT_EQ(program.citaj_po(kVyzva, 10), pred + kVyzva);
   EXPECT_EQ(program.popredie(), program.pid()) << "the program is the terminal's foreground job";
   EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u) << "one key, no echo";
-  EXPECT_TRUE(program.caka(300)) << "waits for the key";
 }
 
-// A key at the pause: the program ends with status 0.
-void skonci_klavesom(na_terminali& program) {
+// A key at the prompt: the program ends with `status`.
+void skonci_klavesom(na_terminali& program, int status = 0) {
   program.posli("q");  // no Enter
   const int stav = program.pockaj(10);
   ASSERT_TRUE(WIFEXITED(stav)) << stav;
-  EXPECT_EQ(WEXITSTATUS(stav), 0);
+  EXPECT_EQ(WEXITSTATUS(stav), status);
 }
 
-// The prompt after the listing; one key, not echoed, ends the wait and the run, with nothing left for the
-// shell.
+// The prompt after the listing, or after the message of a missing file; one key, not echoed, ends the wait and
+// the run, and what came with it (the rest of an arrow's bytes, a paste longer than the terminal's input queue)
+// goes with it: nothing is left for the shell to run.
 TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
+  std::string vlozene;
+  while (vlozene.size() < 16384) vlozene += "echo vlozene " + std::to_string(vlozene.size()) + "\r";
   const struct {
-    const char* klaves;
+    std::string klaves;
+    std::string playlist;
     const char* preco;
   } pripady[] = {
-      {"q", "one byte"},
-      {"\x1b[A", "an arrow sends three bytes; the two after the first are not for the shell"},
+      {"q", kPlaylist, "one byte"},
+      {"\x1b[A", kPlaylist, "an arrow sends three bytes; the two after the first are not for the shell"},
+      {vlozene, kPlaylist, "a paste of 16 KB, four times what the terminal's input queue holds"},
+      {"q", "", "no playlist.txt: the message, then the prompt; the run's status is the message's"},
   };
-  for (const auto& pripad : pripady) {
-    SCOPED_TRACE(pripad.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPlaylist);
-    na_terminali program(priecinok.cesta());
-    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    moznosti ako;
+    ako.playlist = p.playlist;
+    na_terminali program(ako);
+    const std::string pred = p.playlist.empty() ? "Subor sa nepodarilo otvorit!\n" : kVypis;
+    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program, pred));
 
-    program.posli(pripad.klaves);
+    ASSERT_TRUE(program.vloz(p.klaves, 20)) << "the terminal took all of it";
     const int stav = program.pockaj(10);
     ASSERT_TRUE(WIFEXITED(stav)) << stav;
-    EXPECT_EQ(WEXITSTATUS(stav), 0);
-    program.citaj_po("\n", 1);
-    EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n") << "a line end after the prompt, the key not echoed";
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim) << "lines and echo again";
+    EXPECT_EQ(WEXITSTATUS(stav), p.playlist.empty() ? 1 : 0);
+    EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), pred + kVyzva + "\n")
+        << "a line end after the prompt, nothing echoed";
+    EXPECT_TRUE(program.ako_na_zaciatku()) << "lines and echo again";
     EXPECT_EQ(program.zostalo_na_vstupe(), "");
   }
 }
 
-// Every signal that ends a process by default and that the terminal or another process sends ends the program
-// by that signal, as the script's status shows, with the prompt's line ended and the terminal as it was before
-// the pause for what the script runs next. The script traps SIGINT and SIGQUIT with a command, so that the
-// program starts with their default actions and the keyboard's signals leave the script running.
-TEST(Pauza, SignalsThatEndTheProgramLeaveTheTerminalAsItWasForWhatRunsNext) {
-  struct pripad {
-    int signal;
-    bool z_klavesnice;  // typed on the terminal (to the whole job) instead of sent to the program alone
-    bool bez_suboru;    // no playlist.txt: the message, then the pause
-    const char* preco;
-  };
-  const pripad pripady[] = {
-      {SIGINT, true, true, "Ctrl-C at the pause after the message of a missing file"},
-      {SIGQUIT, true, false, "Ctrl-\\"},
-      {SIGTERM, false, false, "kill's default signal"},
-      {SIGHUP, false, false, "the terminal's window closed"},
-      {SIGUSR1, false, false, "SIGUSR1"},
-      {SIGUSR2, false, false, "SIGUSR2"},
-      {SIGALRM, false, false, "SIGALRM"},
-      {SIGVTALRM, false, false, "SIGVTALRM"},
-      {SIGPROF, false, false, "SIGPROF"},
-      {SIGPIPE, false, false, "SIGPIPE"},
-      {SIGXCPU, false, false, "SIGXCPU"},
-      {SIGXFSZ, false, false, "SIGXFSZ"},
-      {SIGABRT, false, false, "SIGABRT from another process"},
-      {SIGPOLL, false, false, "SIGPOLL"},
-      {SIGPWR, false, false, "SIGPWR"},
-      {SIGSTKFLT, false, false, "SIGSTKFLT"},
-      {SIGRTMIN, false, false, "the first real-time signal"},
-      {SIGRTMAX, false, false, "the last real-time signal"},
-  };
-  for (const auto& p : pripady) {
-    SCOPED_TRACE(p.preco);
-    docasny_priecinok priecinok;
-    if (!p.bez_suboru) priecinok.zapis("playlist.txt", kPlaylist);
-    moznosti ako;
-    ako.skript = "trap : INT QUIT; \"$P\"; echo \"rc=$?\"; stty -a";
-    na_terminali program(priecinok.cesta(), ako);
-    ASSERT_TRUE(program.bezi());
-    const std::string pred = p.bez_suboru ? "Subor sa nepodarilo otvorit!\n" : kVypis;
-    ASSERT_EQ(program.citaj_po(kVyzva, 10), pred + kVyzva);
-    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u);
-    const pid_t pid = program.program();
-    ASSERT_GT(pid, 0);
-    EXPECT_TRUE(program.caka(300)) << "waits for the key";
-
-    if (p.z_klavesnice) {
-      program.posli(std::string(1, static_cast<char>(program.nastavenia().c_cc[p.signal == SIGINT ? VINTR : VQUIT])));
-    } else {
-      kill(pid, p.signal);
-    }
-    const int stav = program.pockaj(10);
-    ASSERT_TRUE(WIFEXITED(stav)) << "the script goes on: " << stav;
-    const std::string po = program.citaj_po("\n", 1).substr(pred.size() + kVyzva.size());
-    EXPECT_TRUE(po.starts_with("\n")) << "the prompt's line ended: " << po;
-    EXPECT_NE(po.find("rc=" + std::to_string(128 + p.signal) + "\n"), std::string::npos) << po;
-    for (const char* nastavenie : {" icanon ", " echo "}) {
-      EXPECT_NE(po.find(nastavenie), std::string::npos) << nastavenie << "\n" << po;
-    }
-  }
-}
-
-// A second signal that comes while the loop acts on the first (sent from inside the program's call that puts
-// the terminal back) waits until the first is done: it never finds the pause's settings in place.
-TEST(Pauza, ASecondSignalWhileTheFirstIsHandledWaitsForItsTurn) {
-  enum class prvy { ctrl_c, sigterm, ctrl_z, klaves };
-  struct pripad {
-    prvy co;
-    int druhy;
-    const char* preco;
-  };
-  const pripad pripady[] = {
-      {prvy::ctrl_c, SIGTSTP, "Ctrl-C, then Ctrl-Z: it ends by SIGINT and never stops"},
-      {prvy::sigterm, SIGCONT, "kill, then fg: it ends by SIGTERM and the pause's settings never come back"},
-      {prvy::ctrl_z, SIGINT, "Ctrl-Z, then Ctrl-C: it stops restored, and after fg ends by SIGINT restored"},
-      {prvy::klaves, SIGTSTP, "a key, then Ctrl-Z: it stops restored, and after fg ends with status 0"},
-  };
-  for (const auto& p : pripady) {
-    SCOPED_TRACE(p.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPlaylist);
-    moznosti ako;
-    ako.podvrh = "signal:" + std::to_string(p.druhy);
-    na_terminali program(priecinok.cesta(), ako);
-    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
-
-    switch (p.co) {
-      case prvy::ctrl_c:
-        program.posli("\x03");
-        break;
-      case prvy::sigterm:
-        program.posli_signal(SIGTERM);
-        break;
-      case prvy::ctrl_z:
-        program.posli("\x1a");
-        break;
-      case prvy::klaves:
-        program.posli("q");
-        break;
-    }
-    int stav = program.pockaj(10);
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
-    if (p.co == prvy::ctrl_z || p.co == prvy::klaves) {
-      ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
-      EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
-      stav = program.na_popredie();
-      while (WIFCONTINUED(stav)) stav = program.pockaj(10);
-    }
-    if (p.co == prvy::klaves) {
-      ASSERT_TRUE(WIFEXITED(stav)) << stav;
-      EXPECT_EQ(WEXITSTATUS(stav), 0);
-    } else {
-      ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
-      EXPECT_EQ(WTERMSIG(stav), p.co == prvy::sigterm ? SIGTERM : SIGINT);
-    }
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
-    EXPECT_EQ(program.citaj_po("\n", 1), kVypis + kVyzva + "\n") << "the prompt's line ended, once";
-  }
-}
-
-// Where the terminal does not take the pause's settings, or they cannot be read, the program ends at once with
-// the terminal as it was: it never waits for a key that the terminal would echo and hold until Enter.
-TEST(Pauza, ATerminalThatDoesNotTakeTheSettingsEndsTheRunWithoutTheWait) {
+// Where the terminal does not take the wait's settings, or they cannot be read, the program ends at once with
+// the terminal as it was: it never waits for a key that the terminal would echo and hold until Enter. Where the
+// output to the terminal fails, the run ends with the message, and nothing waits for a key.
+TEST(Pauza, ATerminalThatDoesNotTakeTheSettingsOrTheOutputEndsTheRunWithoutTheWait) {
   const struct {
     const char* podvrh;
+    int status;
+    std::string vystup;
     const char* preco;
   } pripady[] = {
-      {"tcgetattr", "the settings cannot be read"},
-      {"tcsetattr", "the settings cannot be set"},
-      {"ciastocne", "only part of the settings is taken: echo stays on"},
+      {"tcgetattr", 0, kVypis, "the settings cannot be read"},
+      {"tcsetattr", 0, kVypis, "the settings cannot be set"},
+      {"ciastocne", 0, kVypis, "only part of the settings is taken: echo stays on"},
+      {"vystup", 1, "Zapis na standardny vystup zlyhal!\n", "every write to the terminal fails (EIO)"},
   };
   for (const auto& p : pripady) {
     SCOPED_TRACE(p.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPlaylist);
     moznosti ako;
     ako.podvrh = p.podvrh;
-    na_terminali program(priecinok.cesta(), ako);
+    na_terminali program(ako);
     ASSERT_TRUE(program.bezi());
     const int stav = program.pockaj(10);  // no key sent
     ASSERT_TRUE(WIFEXITED(stav)) << stav;
-    EXPECT_EQ(WEXITSTATUS(stav), 0);
-    EXPECT_EQ(program.citaj_po(kVypis, 10), kVypis) << "no prompt";
+    EXPECT_EQ(WEXITSTATUS(stav), p.status);
+    EXPECT_EQ(program.citaj_po(p.vystup, 10), p.vystup) << "no prompt";
     EXPECT_FALSE(program.nieco_pride(100));
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+    EXPECT_TRUE(program.ako_na_zaciatku());
   }
 }
 
 // Three times: each Ctrl-Z after the first shows that the one before left the program ready for another. Sent
-// while the program is settled in its wait again, and as soon as fg has brought the pause's settings back. Each
-// stop ends the prompt's line, and after fg the prompt shows again on a line of its own.
+// once the program is back in its wait, and as soon as fg has brought the wait's settings back. Each stop ends
+// the prompt's line, and after fg the prompt shows again on a line of its own.
 TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
-  const struct {
-    int cakanie_ms;
-    const char* preco;
-  } pripady[] = {
-      {300, "the next Ctrl-Z once the program waits again"},
-      {0, "the next Ctrl-Z as soon as the pause's settings are back after fg"},
-  };
-  for (const auto& pripad : pripady) {
-    SCOPED_TRACE(pripad.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPlaylist);
-    na_terminali program(priecinok.cesta());
+  for (const bool v_cakani : {true, false}) {
+    SCOPED_TRACE(v_cakani ? "the next Ctrl-Z once the program sleeps in its wait again"
+                          : "the next Ctrl-Z as soon as the wait's settings are back after fg");
+    na_terminali program;
     ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
     std::string ocakavane = kVypis + kVyzva;
     for (int raz = 1; raz <= 3; ++raz) {
       SCOPED_TRACE("Ctrl-Z number " + std::to_string(raz));
-      program.posli("\x1a");
+      program.stlac(VSUSP);
       const int stav = program.pockaj(10);
       ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
       EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
-      EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim) << "the shell gets lines and echo";
+      EXPECT_TRUE(program.ako_na_zaciatku()) << "the shell gets lines and echo";
 
       const int pokracuje = program.na_popredie();
       ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
       ocakavane += "\n" + kVyzva;
       ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "back to one key without echo";
-      EXPECT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
       EXPECT_EQ(program.popredie(), program.pid());
-      if (pripad.cakanie_ms > 0) {
-        EXPECT_TRUE(program.caka(pripad.cakanie_ms)) << "still waiting for the key";
+      if (v_cakani) {
+        EXPECT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
+        EXPECT_TRUE(program.spi(10)) << "asleep in its wait";
       }
     }
-
-    EXPECT_TRUE(program.caka(300)) << "still waiting for the key";
     ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-    EXPECT_EQ(program.citaj_po(ocakavane + "\n", 1), ocakavane + "\n");
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+    EXPECT_EQ(program.citaj_po(ocakavane + "\n", 5), ocakavane + "\n");
+    EXPECT_TRUE(program.ako_na_zaciatku());
   }
 }
 
-// A terminal that an earlier program left non-blocking: the wait still waits for one key, and the terminal's
-// file is left non-blocking, as the program found it.
-TEST(Pauza, ANonBlockingTerminalStillWaitsForAKey) {
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", kPlaylist);
+// A terminal that an earlier program left non-blocking, with a listing far longer than it holds: the listing
+// comes whole, then the prompt, and the wait still waits for one key; the terminal's file is left non-blocking,
+// as the program found it.
+TEST(Pauza, ANonBlockingTerminalGetsTheWholeListingAndStillWaitsForAKey) {
+  constexpr int kPocet = 100000;
   moznosti ako;
+  ako.playlist = dlhy_playlist(kPocet);
   ako.neblokujuci = true;
-  na_terminali program(priecinok.cesta(), ako);
-  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+  na_terminali program(ako);
+  ASSERT_TRUE(program.bezi());
+  ASSERT_TRUE(program.citaj_kym_nepride(kVyzva, 60)) << program.prijate().substr(0, 200);
+  const std::string& vypis = program.prijate();
+  EXPECT_EQ(vypis.rfind("pocet pesniciek v playliste je :" + std::to_string(kPocet) + "\n\nNahodny playlist\n", 0), 0u);
+  EXPECT_EQ(pocet_vyskytov(vypis, "meno interpreta: Artist "), std::size_t{kPocet});
+  EXPECT_TRUE(vypis.ends_with("dlzka skladby: 3:5\n\n" + kVyzva));
+  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
   ASSERT_TRUE(program.neblokujuci());
   ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-  EXPECT_EQ(program.citaj_po("\n", 1), kVypis + kVyzva + "\n");
-  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+  EXPECT_TRUE(program.ako_na_zaciatku());
   EXPECT_TRUE(program.neblokujuci()) << "the file status flags as the program found them";
 }
 
 // Keys pressed while a long listing is still arriving were meant for nothing, or for the shell: only a key
 // pressed for the prompt ends the wait.
 TEST(Pauza, KeysPressedBeforeThePromptDoNotEndTheWait) {
-  std::string playlist = "20000\n";
-  for (int k = 0; k < 20000; ++k) playlist += "Artist " + std::to_string(k) + "\nSong\n185\n";
   const struct {
     const char* klavesy;
     const char* preco;
@@ -819,73 +656,60 @@ TEST(Pauza, KeysPressedBeforeThePromptDoNotEndTheWait) {
   };
   for (const auto& pripad : pripady) {
     SCOPED_TRACE(pripad.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", playlist);
-    na_terminali program(priecinok.cesta());
+    moznosti ako;
+    ako.playlist = dlhy_playlist(20000);
+    na_terminali program(ako);
     ASSERT_TRUE(program.bezi());
-    // The listing is far longer than the terminal holds: while the test reads no more of it, the program
-    // cannot get to its prompt.
     ASSERT_TRUE(program.citaj_kym_nepride("meno interpreta: ", 10));
     program.posli(pripad.klavesy);
     ASSERT_TRUE(program.citaj_kym_nepride("dlzka skladby: 3:5\n\n" + kVyzva, 60));
-    EXPECT_TRUE(program.caka(300)) << "the keys pressed before the prompt do not end the wait";
+    // That nothing happens is what is tested: the keys before the prompt do not end the wait.
+    EXPECT_TRUE(program.caka(kTichoMs));
     EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
 
     const std::size_t po_vyzve = program.prijate().size();
     ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-    program.citaj_po("\n", 1);
+    program.citaj_po("\n", 5);
     EXPECT_EQ(program.prijate().substr(po_vyzve), "\n") << "the key is not echoed";
     EXPECT_EQ(program.zostalo_na_vstupe(), "");
   }
 }
 
-TEST(Pauza, ASignalThatOnlyInterruptsTheReadDoesNotEndTheWait) {
-  const struct {
-    void (*posli)(na_terminali&);
-    const char* preco;
-  } pripady[] = {
-      {[](na_terminali& program) { program.posli_signal(SIGCONT); }, "SIGCONT while running, as a stray fg sends"},
-      {[](na_terminali& program) { program.zmen_velkost(40, 100); }, "SIGWINCH from a resized window"},
-  };
-  for (const auto& pripad : pripady) {
-    SCOPED_TRACE(pripad.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPlaylist);
-    na_terminali program(priecinok.cesta());
-    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
-
-    pripad.posli(program);
-    EXPECT_TRUE(program.caka(300)) << "still waiting for the key";
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
-
-    ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-    EXPECT_EQ(program.prijate(), kVypis + kVyzva + "\n");
-  }
-}
-
-// With the standard output a file, or a terminal other than the one the key would come from, there is nothing to
-// wait for at the input's terminal: no prompt anywhere and no wait.
-TEST(Pauza, WithTheOutputElsewhereThereIsNoPromptAndNoWait) {
+// The program waits where its standard input and output are both the terminal that controls it, whatever path
+// reached it (/dev/tty is that terminal), and nowhere else: not with the output in a file or on another terminal,
+// nor in a session of its own, where the terminal is no longer the one that controls it.
+TEST(Pauza, WaitsWhereTheInputAndOutputAreTheTerminalThatControlsIt) {
   int druhy = -1;
   int druhy_slave = -1;
   ASSERT_EQ(openpty(&druhy, &druhy_slave, nullptr, nullptr, nullptr), 0);
   const std::string druhy_terminal = ttyname(druhy_slave);
   const struct {
+    std::string skript;
     std::string vystup;
+    bool caka;
     const char* preco;
   } pripady[] = {
-      {"vystup.txt", "a file"},
-      {druhy_terminal, "another terminal"},
+      {"exec \"$P\" < /dev/tty", "", true, "the input from /dev/tty"},
+      {"exec \"$P\" > /dev/tty", "", true, "the output to /dev/tty"},
+      {"exec \"$P\" < /dev/tty > /dev/tty", "", true, "both through /dev/tty"},
+      {"", "vystup.txt", false, "the output to a file"},
+      {"", druhy_terminal, false, "the output on another terminal"},
+      {"exec setsid -w \"$P\"", "", false, "a session of its own (setsid)"},
   };
   for (const auto& p : pripady) {
     SCOPED_TRACE(p.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPlaylist);
     moznosti ako;
+    ako.skript = p.skript;
     ako.vystup = p.vystup;  // the input still the terminal
-    na_terminali program(priecinok.cesta(), ako);
+    na_terminali program(ako);
+    if (p.caka) {
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+      ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+      EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n");
+      EXPECT_TRUE(program.ako_na_zaciatku());
+      continue;
+    }
     ASSERT_TRUE(program.bezi());
-
     const int stav = program.pockaj(10);  // no key sent
     ASSERT_TRUE(WIFEXITED(stav)) << stav;
     EXPECT_EQ(WEXITSTATUS(stav), 0);
@@ -899,13 +723,15 @@ TEST(Pauza, WithTheOutputElsewhereThereIsNoPromptAndNoWait) {
         vypis.append(buf, static_cast<std::size_t>(n));
       }
       vypis.erase(std::remove(vypis.begin(), vypis.end(), '\r'), vypis.end());
+    } else if (!p.vystup.empty()) {
+      vypis = program.priecinok().precitaj(p.vystup);
     } else {
-      vypis = priecinok.precitaj(p.vystup);
+      vypis = program.citaj_po(kVypis, 5);
     }
     EXPECT_EQ(vypis, kVypis);
     EXPECT_FALSE(program.nieco_pride(100));
-    EXPECT_EQ(program.prijate(), "") << "nothing on the input's terminal";
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+    EXPECT_EQ(program.prijate().find(kVyzva), std::string::npos) << "no prompt";
+    EXPECT_TRUE(program.ako_na_zaciatku());
   }
   close(druhy);
   close(druhy_slave);
@@ -914,19 +740,17 @@ TEST(Pauza, WithTheOutputElsewhereThereIsNoPromptAndNoWait) {
 // Started in a window of its own, the program leads the terminal's session and has no shell to stop for: the
 // kernel discards Ctrl-Z. The wait goes on, one key without echo, its prompt again on a line of its own.
 TEST(Pauza, CtrlZThatCannotStopTheProgramLeavesTheWaitAsItWas) {
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", kPlaylist);
-  na_terminali program(priecinok.cesta(), spusteny(spustenie::vlastna_relacia));
+  na_terminali program(spusteny(spustenie::vlastna_relacia));
   ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
-  program.posli("\x1a");
+  program.stlac(VSUSP);
   EXPECT_EQ(program.citaj_po(kVyzva + "\n" + kVyzva, 10), kVypis + kVyzva + "\n" + kVyzva);
-  EXPECT_TRUE(program.caka(300)) << "not stopped, still waiting";
   EXPECT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "one key without echo again";
 
   ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-  EXPECT_EQ(program.citaj_po("\n", 1), kVypis + kVyzva + "\n" + kVyzva + "\n") << "the key is not echoed";
-  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+  EXPECT_EQ(program.citaj_po(kVyzva + "\n" + kVyzva + "\n", 5), kVypis + kVyzva + "\n" + kVyzva + "\n")
+      << "the key is not echoed";
+  EXPECT_TRUE(program.ako_na_zaciatku());
 }
 
 // A job in the background that the shell's "kill %1" (SIGTERM and SIGCONT) ends, however it got there. The
@@ -936,46 +760,44 @@ TEST(Pauza, ABackgroundJobEndsBySigtermAndLeavesTheTerminalAlone) {
     spustenie ako;
     const char* preco;
   } pripady[] = {
-      {spustenie::pozadie, "started in the background: it stops before the pause until fg"},
-      {spustenie::popredie, "stopped by Ctrl-Z at the pause, then bg: it stops at its read"},
+      {spustenie::pozadie, "started in the background: it stops before the wait until fg"},
+      {spustenie::popredie, "stopped by Ctrl-Z at the prompt, then bg: it stops again for the terminal"},
   };
   for (const auto& pripad : pripady) {
     SCOPED_TRACE(pripad.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPlaylist);
-    na_terminali program(priecinok.cesta(), spusteny(pripad.ako));
+    na_terminali program(spusteny(pripad.ako));
     ASSERT_TRUE(program.bezi());
     int stav = -1;
     if (pripad.ako == spustenie::popredie) {
       ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
-      program.posli("\x1a");
+      program.stlac(VSUSP);
       const int zastaveny = program.pockaj(10);
       ASSERT_TRUE(WIFSTOPPED(zastaveny)) << zastaveny;
       stav = program.do_pozadia();
-      // Reported continued, unless the program has already stopped again at its read.
+      // Reported continued, unless the program has already stopped again.
       ASSERT_TRUE(WIFCONTINUED(stav) || WIFSTOPPED(stav)) << stav;
     }
     if (stav == -1 || WIFCONTINUED(stav)) stav = program.pockaj(10);
     ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
     EXPECT_EQ(WSTOPSIG(stav), SIGTTIN) << "stopped for the terminal";
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+    EXPECT_TRUE(program.ako_na_zaciatku());
 
     stav = program.ukonci();
     while (WIFCONTINUED(stav)) stav = program.pockaj(10);
     ASSERT_TRUE(WIFSIGNALED(stav)) << "stopped again instead of ending: " << stav;
     EXPECT_EQ(WTERMSIG(stav), SIGTERM);
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+    EXPECT_TRUE(program.ako_na_zaciatku());
   }
 }
 
 // Started in the background, the program stops before it touches the terminal, with SIGTTIN or, where that is
 // ignored or blocked, SIGTTOU; where neither can stop it, it leaves the terminal alone and ends without the
-// pause, as a run with its input redirected does.
+// wait, as a run with its input redirected does.
 TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheTerminalAlone) {
   const struct {
     std::vector<int> ignorovane;
     std::vector<int> blokovane;
-    int zastavi;  // the signal that stops it; 0: it ends without the pause
+    int zastavi;  // the signal that stops it; 0: it ends without the wait
     const char* preco;
   } pripady[] = {
       {{SIGTTOU}, {}, SIGTTIN, "SIGTTOU ignored (trap '' TTOU): SIGTTIN still stops it"},
@@ -986,12 +808,10 @@ TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheTerminalAlone) {
   };
   for (const auto& pripad : pripady) {
     SCOPED_TRACE(pripad.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPlaylist);
     moznosti ako = spusteny(spustenie::pozadie);
     ako.ignorovane = pripad.ignorovane;
     ako.blokovane = pripad.blokovane;
-    na_terminali program(priecinok.cesta(), ako);
+    na_terminali program(ako);
     ASSERT_TRUE(program.bezi());
 
     const int stav = program.pockaj(10);
@@ -1012,169 +832,375 @@ TEST(Pauza, ABackgroundJobThatCannotStopLeavesTheTerminalAlone) {
     // fg: the wait as in the foreground.
     const int pokracuje = program.na_popredie();
     ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
-    ASSERT_EQ(program.citaj_po(kVyzva, 10), kVypis + kVyzva);
-    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u);
-    EXPECT_TRUE(program.caka(300));
+    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
     ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, kRiadkovyRezim);
+    EXPECT_TRUE(program.ako_na_zaciatku());
   }
 }
 
-TEST(Pauza, ASignalIgnoredWhenTheProgramStartedStaysIgnored) {
-  const struct {
-    int signal;
-    const char* preco;
-  } pripady[] = {
-      {SIGINT, "Ctrl-C under a shell's trap '' INT"},
-      {SIGHUP, "SIGHUP under nohup"},
-      {SIGUSR1, "SIGUSR1, one of the signals that the pause handles besides the keyboard's"},
-      {SIGTSTP, "Ctrl-Z under a shell's trap '' TSTP"},
-  };
-  for (const auto& p : pripady) {
-    SCOPED_TRACE(p.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPlaylist);
+// Whether the terminal is in a line editor's raw mode (no lines, no echo, CR not read as a line end), which the
+// program never sets: the wait's mode keeps ICRNL.
+bool rezim_editora(const termios& t) { return (t.c_lflag & kRiadkovyRezim) == 0 && (t.c_iflag & ICRNL) == 0; }
+
+// Started with & while the shell's line editor holds the terminal in its raw mode, then brought back with fg:
+// the program puts back the settings the foreground had (lines, echo, CR read as a line end), not the editor's.
+TEST(Pauza, AJobBroughtBackFromTheBackgroundLeavesTheForegroundsSettings) {
+  moznosti ako = spusteny(spustenie::pozadie);
+  ako.riadkovy_editor = true;
+  na_terminali program(ako);
+  ASSERT_TRUE(program.bezi());
+  const int stav = program.pockaj(10);
+  ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
+  EXPECT_TRUE(rezim_editora(program.nastavenia())) << "the editor's terminal untouched";
+  ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
+  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+  ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+  EXPECT_TRUE(program.ako_na_zaciatku()) << "the foreground's settings, not the editor's";
+}
+
+// Started with & by a sh that then ends, its input the terminal again, the program's process group has no shell
+// left to bring it back: the kernel would not stop it. It never touches the terminal that the shell's line
+// editor holds, and ends at once without the wait, using next to no time of the processor on the way.
+TEST(Pauza, AnOrphanedBackgroundJobEndsAtOnceAndLeavesTheShellsTerminalAlone) {
+  // The program's parent once its sh has ended, so that the test can wait for it.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  moznosti ako = spusteny(spustenie::pozadie);
+  ako.riadkovy_editor = true;
+  ako.skript = "\"$P\" < /dev/tty & echo \"pid-$!.\"";
+  na_terminali program(ako);
+  ASSERT_TRUE(program.bezi());
+  const int stav_sh = program.pockaj(10);
+  ASSERT_TRUE(WIFEXITED(stav_sh)) << "the sh ends at once: " << stav_sh;
+  ASSERT_TRUE(program.citaj_kym_nepride(".\n", 10));
+  const std::size_t kde = program.prijate().find("pid-");
+  ASSERT_NE(kde, std::string::npos) << program.prijate();
+  const pid_t pid = std::stoi(program.prijate().substr(kde + 4));
+
+  int stav = 0;
+  rusage spotreba{};
+  const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  pid_t skoncil = 0;
+  while ((skoncil = wait4(pid, &stav, WNOHANG, &spotreba)) == 0 && std::chrono::steady_clock::now() < hranica) {
+    poll(nullptr, 0, 20);
+  }
+  if (skoncil != pid) kill(pid, SIGKILL);
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  ASSERT_EQ(skoncil, pid) << "ended within 10 s";
+  ASSERT_TRUE(WIFEXITED(stav)) << stav;
+  EXPECT_EQ(WEXITSTATUS(stav), 0);
+  const double sekundy = static_cast<double>(spotreba.ru_utime.tv_sec + spotreba.ru_stime.tv_sec) +
+                         static_cast<double>(spotreba.ru_utime.tv_usec + spotreba.ru_stime.tv_usec) / 1e6;
+  EXPECT_LT(sekundy, 2.0) << "a run of a one-song playlist takes a few milliseconds of the processor";
+  EXPECT_TRUE(rezim_editora(program.nastavenia())) << "the editor's terminal untouched";
+  EXPECT_TRUE(program.citaj_kym_nepride("dlzka skladby: 3:5\n", 5)) << "the listing";
+  EXPECT_EQ(program.prijate().find(kVyzva), std::string::npos) << "no prompt";
+}
+
+// The program stopped in its wait by a stop that it did not make itself: fg, which gives it the shell's
+// settings, brings the wait's settings back, and one key, not echoed, ends the wait.
+TEST(Pauza, FgAfterAStopFromElsewhereBringsTheWaitBack) {
+  for (const bool ctrl_z_a_bg : {true, false}) {
+    SCOPED_TRACE(ctrl_z_a_bg ? "Ctrl-Z, then bg: it goes on in the background and stops for the terminal"
+                             : "SIGSTOP, which no handler sees");
     moznosti ako;
-    ako.ignorovane = {p.signal};
-    na_terminali program(priecinok.cesta(), ako);
+    ako.riadkovy_editor = true;
+    na_terminali program(ako);
     ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
-    if (p.signal == SIGINT) {
-      program.posli("\x03");
-    } else if (p.signal == SIGTSTP) {
-      program.posli("\x1a");
+    if (ctrl_z_a_bg) {
+      program.stlac(VSUSP);
+      ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
+      int stav = program.do_pozadia();
+      while (WIFCONTINUED(stav)) stav = program.pockaj(10);
+      ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
+      EXPECT_EQ(WSTOPSIG(stav), SIGTTIN) << "stopped again, for the terminal";
     } else {
-      program.posli_signal(p.signal);
+      program.posli_signal(SIGSTOP);
+      ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
     }
-    EXPECT_TRUE(program.caka(300)) << "neither ends nor stops the wait";
-    EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u);
-
+    EXPECT_TRUE(rezim_editora(program.nastavenia())) << "the shell's line editor holds the terminal";
+    ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
+    EXPECT_EQ(program.citaj_po(kVyzva + "\n" + kVyzva, 10), kVypis + kVyzva + "\n" + kVyzva)
+        << "the prompt again, on a line of its own";
+    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "the wait's settings are back";
     ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-    EXPECT_EQ(program.citaj_po("\n", 1), kVypis + kVyzva + "\n");
+    EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n" + kVyzva + "\n") << "not echoed";
+    EXPECT_TRUE(program.ako_na_zaciatku());
   }
 }
 
-// A script that runs the program and then shows the terminal's settings, as whatever comes after the program in
-// the same job finds them. It starts when the test opens its gate (a named pipe), so that a job started in the
-// background meets bash's line editor holding the terminal.
-void zapis_skript(const docasny_priecinok& priecinok) {
-  priecinok.zapis("playlist.txt", kPlaylist);
-  priecinok.zapis("hraj.sh", "read -r _ < brana\n\"$P\"\nstty -a\n");
-  ASSERT_EQ(mkfifo((priecinok.cesta() / "brana").c_str(), 0600), 0);
-}
+// The rules of the wait for signals, one for each kind of signal, and a table of rows generated over the class:
+// every signal at the prompt, then one signal of each kind, with each disposition it can have at the start, at
+// each moment of the run. Each row's course comes from the rule for its kind, written here.
 
-// At the prompt: a key ends the script's program, and the script's stty -a follows; what stty -a shows.
-std::optional<std::string> klaves_a_nastavenia(s_bashom& bash) {
-  // The prompt comes once the program has set the terminal for the key.
-  if (!bash.cakaj_na(kVyzva) || (bash.nastavenia().c_lflag & kRiadkovyRezim) != 0 || !bash.posli("q")) {
-    return std::nullopt;
+// What a signal does to a process by default.
+enum class druh { ukonci, zastavi, nic };
+
+struct vychodzi {
+  int signal;
+  const char* meno;
+  druh ucinok;
+};
+
+// The default action of each signal on Linux, as signal(7) gives it (core dumps and plain ends alike end).
+const vychodzi kVychodzie[] = {
+    {SIGHUP, "SIGHUP", druh::ukonci},       {SIGINT, "SIGINT", druh::ukonci},       {SIGQUIT, "SIGQUIT", druh::ukonci},
+    {SIGILL, "SIGILL", druh::ukonci},       {SIGTRAP, "SIGTRAP", druh::ukonci},     {SIGABRT, "SIGABRT", druh::ukonci},
+    {SIGBUS, "SIGBUS", druh::ukonci},       {SIGFPE, "SIGFPE", druh::ukonci},       {SIGKILL, "SIGKILL", druh::ukonci},
+    {SIGUSR1, "SIGUSR1", druh::ukonci},     {SIGSEGV, "SIGSEGV", druh::ukonci},     {SIGUSR2, "SIGUSR2", druh::ukonci},
+    {SIGPIPE, "SIGPIPE", druh::ukonci},     {SIGALRM, "SIGALRM", druh::ukonci},     {SIGTERM, "SIGTERM", druh::ukonci},
+    {SIGSTKFLT, "SIGSTKFLT", druh::ukonci}, {SIGCHLD, "SIGCHLD", druh::nic},        {SIGCONT, "SIGCONT", druh::nic},
+    {SIGSTOP, "SIGSTOP", druh::zastavi},    {SIGTSTP, "SIGTSTP", druh::zastavi},    {SIGTTIN, "SIGTTIN", druh::zastavi},
+    {SIGTTOU, "SIGTTOU", druh::zastavi},    {SIGURG, "SIGURG", druh::nic},          {SIGXCPU, "SIGXCPU", druh::ukonci},
+    {SIGXFSZ, "SIGXFSZ", druh::ukonci},     {SIGVTALRM, "SIGVTALRM", druh::ukonci}, {SIGPROF, "SIGPROF", druh::ukonci},
+    {SIGWINCH, "SIGWINCH", druh::nic},      {SIGPOLL, "SIGPOLL", druh::ukonci},     {SIGPWR, "SIGPWR", druh::ukonci},
+    {SIGSYS, "SIGSYS", druh::ukonci},
+};
+
+druh vychodzi_ucinok(int signal) {
+  for (const vychodzi& v : kVychodzie) {
+    if (v.signal == signal) return v.ucinok;
   }
-  auto nastavenia = bash.cakaj_na("koniec-0\n");
-  if (!nastavenia || !nastavenia->starts_with("\n")) return std::nullopt;
-  return nastavenia->substr(1);
+  return druh::ukonci;  // the real-time signals
 }
 
-// Started with & while bash's line editor holds the terminal in its raw mode, then brought back with fg: what
-// follows the program in its job finds the terminal as after a run in the foreground, with lines, echo and CR
-// read as a line end.
-TEST(Pauza, AJobBroughtBackFromTheBackgroundLeavesTheForegroundsSettings) {
-  docasny_priecinok priecinok;
-  ASSERT_NO_FATAL_FAILURE(zapis_skript(priecinok));
-  s_bashom bash(priecinok.cesta());
-  ASSERT_TRUE(bash.pripraveny());
-
-  ASSERT_TRUE(bash.prikaz("sh hraj.sh; printf 'koniec-%s\\n' $?"));
-  ASSERT_TRUE(otvor_branu(priecinok.cesta() / "brana"));
-  const auto na_popredi = klaves_a_nastavenia(bash);
-  ASSERT_TRUE(na_popredi) << "run in the foreground";
-  for (const char* nastavenie : {" icanon ", " echo ", " icrnl "}) {
-    EXPECT_NE(na_popredi->find(nastavenie), std::string::npos) << nastavenie << "\n" << *na_popredi;
+std::string meno_signalu(int signal) {
+  if (signal == 0) return "none";
+  for (const vychodzi& v : kVychodzie) {
+    if (v.signal == signal) return v.meno;
   }
-
-  ASSERT_TRUE(bash.prikaz("sh hraj.sh &") && bash.znacka() && bash.pri_vyzve());
-  ASSERT_TRUE(otvor_branu(priecinok.cesta() / "brana"));
-  ASSERT_TRUE(bash.cakaj_na("Stopped")) << "stops in the background, before the pause";
-  EXPECT_TRUE(bash.pri_vyzve()) << "the terminal is bash's";
-  ASSERT_TRUE(bash.prikaz("fg; printf 'koniec-%s\\n' $?"));
-  const auto po_fg = klaves_a_nastavenia(bash);
-  ASSERT_TRUE(po_fg) << "brought back with fg";
-  EXPECT_EQ(*po_fg, *na_popredi);
+  return "SIGRTMIN_" + std::to_string(signal - SIGRTMIN);
 }
 
-// Started with & by a sh that has ended, its input the terminal again, the program's process group has no shell
-// left to bring it back: the kernel would not stop it. It never touches the terminal that bash's line editor
-// holds, and ends without the pause. (Background jobs that a shell can bring back, and those that cannot stop
-// for the signals they ignore or block, are in ABackgroundJobThatCannotStopLeavesTheTerminalAlone.)
-TEST(Pauza, AnOrphanedBackgroundJobLeavesTheShellsTerminalAlone) {
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", kPlaylist);
-  s_bashom bash(priecinok.cesta());
-  ASSERT_TRUE(bash.pripraveny());
-  ASSERT_TRUE(bash.prikaz("mkfifo brana") && bash.znacka());
-  ASSERT_TRUE(bash.prikaz("sh -c '(read -r _ < brana; exec \"$P\" < /dev/tty) & printf \"p%sd-%s\\n\" i $!'") &&
-              bash.cakaj_na("\n"));  // the command line's echo
-  ASSERT_TRUE(bash.cakaj_na("pid-"));
-  const auto pid_text = bash.cakaj_na("\n");
-  ASSERT_TRUE(pid_text && !pid_text->empty() && std::isdigit(static_cast<unsigned char>(pid_text->front())))
-      << bash.prijate();
-  const pid_t pid = std::stoi(*pid_text);
-  // The sh has ended; bash's line editor holds the terminal when the program starts.
-  ASSERT_TRUE(bash.znacka() && bash.pri_vyzve());
-  ASSERT_TRUE(otvor_branu(priecinok.cesta() / "brana"));
+// How the signal stands when the program starts.
+enum class dispozicia { predvolena, ignorovana, blokovana };
 
-  const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  char stav = stav_procesu(pid);
-  while (stav != 'T' && stav != 'Z' && stav != 0 && std::chrono::steady_clock::now() < hranica) {
-    poll(nullptr, 0, 20);
-    stav = stav_procesu(pid);
+// When the signal comes.
+enum class chvila {
+  vypis,       // during the listing, before the wait
+  vyzva,       // at the prompt
+  zastaveny,   // while the program is stopped by the stop signal `iny`, before fg
+  pozadie,     // started in the background, as it first looks for the foreground: before it stops for the terminal
+  po_prvom,    // while the program acts on a first signal `iny`, sent at the prompt
+  po_klavese,  // after the key, as the terminal is put back: the wait is over
+};
+
+struct riadok {
+  int signal;
+  dispozicia pri_starte;
+  chvila kedy;
+  int iny;  // the first signal (po_prvom) or the stop (zastaveny); 0: none
+  std::string meno;
+};
+
+// The course of a run, from the prompt's first showing to the end.
+struct priebeh {
+  std::vector<int> zastavenia;  // the signals that stopped it, in order; after each the shell's fg
+  int koniec = 0;               // the signal that ended it; 0: it ended with status 0 after the key
+  std::size_t vyzvy = 1;        // how often the prompt showed; each line ends before whatever follows
+};
+
+// The rules. A signal ignored or blocked at the start stays so and does nothing, nor does one whose default
+// action is nothing (SIGCONT without a stop among them). From the prompt to the key, one that ends a process ends
+// the program, and one that stops it stops it, with the prompt again after fg; stops before the resume are one
+// stop. Before the wait and after the key, a signal acts as on any program.
+priebeh podla_pravidiel(const riadok& r) {
+  const druh ucinok = r.pri_starte == dispozicia::predvolena ? vychodzi_ucinok(r.signal) : druh::nic;
+  switch (r.kedy) {
+    case chvila::vypis:
+      if (ucinok == druh::ukonci) return {{}, r.signal, 0};
+      if (ucinok == druh::zastavi) return {{r.signal}, 0, 1};
+      return {};
+    case chvila::vyzva:
+      if (ucinok == druh::ukonci) return {{}, r.signal, 1};
+      if (ucinok == druh::zastavi) return {{r.signal}, 0, 2};
+      return {};
+    case chvila::zastaveny:
+      if (ucinok == druh::ukonci) return {{r.iny}, r.signal, 1};
+      return {{r.iny}, 0, 2};
+    case chvila::pozadie:
+      if (ucinok == druh::ukonci) return {{}, r.signal, 0};
+      if (ucinok == druh::zastavi) return {{r.signal}, 0, 1};
+      return {{SIGTTIN}, 0, 1};
+    case chvila::po_prvom:
+      if (vychodzi_ucinok(r.iny) == druh::ukonci) return {{}, r.iny, 1};
+      if (ucinok == druh::ukonci) return {{r.iny}, r.signal, 1};
+      return {{r.iny}, 0, 2};
+    case chvila::po_klavese:
+      if (ucinok == druh::ukonci) return {{}, r.signal, 1};
+      if (ucinok == druh::zastavi) return {{r.signal}, 0, 1};
+      return {};
   }
-  EXPECT_TRUE(stav == 'Z' || stav == 0) << "neither ended nor gone: " << stav;
-  EXPECT_TRUE(bash.pri_vyzve()) << "bash's line editor holds the terminal";
-  ASSERT_TRUE(bash.cakaj_na("dlzka skladby: 3:5\n")) << "the listing";
-  ASSERT_TRUE(bash.znacka());
-  EXPECT_EQ(bash.prijate().find(kVyzva), std::string::npos) << "no prompt";
+  return {};
 }
 
-// The program stopped in its wait by a stop that its own handler did not make: fg brings the pause's settings
-// back, and one key, not echoed, ends the wait.
-TEST(Pauza, FgAfterAStopFromElsewhereBringsTheWaitBack) {
-  const struct {
-    bool ctrl_z_a_bg;
-    const char* preco;
-  } pripady[] = {
-      {true, "Ctrl-Z, then bg: it goes on in the background and SIGTTIN stops it at its read"},
-      {false, "SIGSTOP, which no handler sees"},
-  };
-  for (const auto& pripad : pripady) {
-    SCOPED_TRACE(pripad.preco);
-    docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", kPlaylist);
-    s_bashom bash(priecinok.cesta());
-    ASSERT_TRUE(bash.pripraveny());
-    ASSERT_TRUE(bash.prikaz("\"$P\""));
-    ASSERT_TRUE(bash.cakaj_na(kVyzva));
-    ASSERT_TRUE(bash.pockaj_na_nastavenia(rezim_pauzy));
+const char* meno_chvile(chvila kedy) {
+  switch (kedy) {
+    case chvila::vypis:
+      return "DuringTheListing";
+    case chvila::vyzva:
+      return "AtThePrompt";
+    case chvila::zastaveny:
+      return "WhileStoppedBy";
+    case chvila::pozadie:
+      return "InTheBackgroundBeforeItStops";
+    case chvila::po_prvom:
+      return "WhileHandling";
+    case chvila::po_klavese:
+      return "AfterTheKey";
+  }
+  return "";
+}
 
-    if (pripad.ctrl_z_a_bg) {
-      ASSERT_TRUE(bash.posli("\x1a") && bash.cakaj_na("Stopped"));
-      ASSERT_TRUE(bash.prikaz("bg") && bash.cakaj_na("Stopped"));
-      ASSERT_TRUE(bash.prikaz("jobs -l") && bash.cakaj_na("Stopped (tty input)")) << "stopped again at its read";
-    } else {
-      const pid_t pid = bash.program();
-      ASSERT_GT(pid, 0);
-      kill(pid, SIGSTOP);
-      ASSERT_TRUE(bash.cakaj_na("Stopped"));
+riadok vytvor(int signal, dispozicia pri_starte, chvila kedy, int iny = 0) {
+  static const char* const kDispozicie[] = {"", "Ignored", "Blocked"};
+  std::string meno = meno_signalu(signal) + kDispozicie[static_cast<int>(pri_starte)] + meno_chvile(kedy);
+  if (iny != 0) meno += meno_signalu(iny);
+  return {signal, pri_starte, kedy, iny, meno};
+}
+
+// The rows. Left out: SIGKILL, which no program can catch, so that nothing can put the terminal back; SIGSTOP,
+// which no program can catch either (it stops the program with the terminal as the wait set it, and fg brings
+// the wait back: FgAfterAStopFromElsewhereBringsTheWaitBack); the signals between 31 and SIGRTMIN, which the C
+// library keeps for its threads: no program can catch or block them.
+std::vector<riadok> riadky() {
+  std::vector<riadok> riadky;
+  for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+    if (signal == SIGKILL || signal == SIGSTOP || (signal > SIGSYS && signal < SIGRTMIN)) continue;
+    riadky.push_back(vytvor(signal, dispozicia::predvolena, chvila::vyzva));
+  }
+  // One signal of each kind; the first signals are the terminal's keys. A row that another row decides is
+  // left out: the default disposition at the prompt (above), and a signal ignored or blocked while the first
+  // ends the program anyway. A stop by SIGTTOU cannot come with SIGTTOU ignored or blocked.
+  const int kUkonci = SIGTERM;
+  const int kZastavi = SIGTTOU;
+  const int kNic = SIGWINCH;
+  for (const int signal : {kUkonci, kZastavi, kNic}) {
+    for (const dispozicia d : {dispozicia::predvolena, dispozicia::ignorovana, dispozicia::blokovana}) {
+      if (signal == kNic && d != dispozicia::predvolena) continue;
+      const bool predvolena = d == dispozicia::predvolena;
+      riadky.push_back(vytvor(signal, d, chvila::vypis));
+      if (!predvolena) riadky.push_back(vytvor(signal, d, chvila::vyzva));
+      for (const int zastavenie : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        if (signal == zastavenie && !predvolena) continue;
+        riadky.push_back(vytvor(signal, d, chvila::zastaveny, zastavenie));
+      }
+      riadky.push_back(vytvor(signal, d, chvila::pozadie));
+      if (predvolena) riadky.push_back(vytvor(signal, d, chvila::po_prvom, SIGINT));
+      riadky.push_back(vytvor(signal, d, chvila::po_prvom, SIGTSTP));
+      riadky.push_back(vytvor(signal, d, chvila::po_klavese));
     }
-    ASSERT_TRUE(bash.pri_vyzve());
-    ASSERT_TRUE(bash.prikaz("fg") && bash.cakaj_na("\n"));
-    ASSERT_TRUE(bash.pockaj_na_nastavenia(rezim_pauzy)) << "the pause's settings are back";
-    // The program drops what is typed before it has ended, as the rest of a key: the next line waits for bash.
-    ASSERT_TRUE(bash.posli("q") && bash.pri_vyzve() && bash.prikaz("printf 'k%sniec-%s\\n' o $?"));
-    const auto po_klavese = bash.cakaj_na("koniec-0\n");
-    ASSERT_TRUE(po_klavese) << "one key ends the wait\n" << bash.prijate();
-    EXPECT_EQ(po_klavese->find('q'), std::string::npos) << "not echoed: " << *po_klavese;
   }
+  // The same signal twice, and a stray SIGCONT (a second fg) while the first is acted on.
+  for (const int prvy : {SIGINT, SIGTSTP}) {
+    riadky.push_back(vytvor(prvy, dispozicia::predvolena, chvila::po_prvom, prvy));
+    riadky.push_back(vytvor(SIGCONT, dispozicia::predvolena, chvila::po_prvom, prvy));
+  }
+  return riadky;
 }
+
+// Sends `signal` as users send it: the terminal's keys for those that have one, kill for the rest.
+void posli_signal(na_terminali& program, int signal) {
+  if (signal == SIGINT) return program.stlac(VINTR);
+  if (signal == SIGQUIT) return program.stlac(VQUIT);
+  if (signal == SIGTSTP) return program.stlac(VSUSP);
+  program.posli_signal(signal);
+}
+
+class Signaly : public testing::TestWithParam<riadok> {};
+
+// Runs the row's course on a terminal of its own: the program with a one-song playlist (the moments before the
+// wait a long one), the signal at its moment, fg after each stop and a key at each prompt once the signal has
+// been sent; checks what the rule says: the stops, the end, the prompts and their line ends, and the terminal as
+// it was before the program at each stop and at the end, with nothing left on its input.
+TEST_P(Signaly, EachKindActsByItsRuleAtEveryMoment) {
+  const riadok& r = GetParam();
+  moznosti ako;
+  ako.ako = r.kedy == chvila::pozadie ? spustenie::pozadie : spustenie::popredie;
+  if (r.kedy == chvila::vypis) ako.playlist = dlhy_playlist(20000);
+  if (r.pri_starte == dispozicia::ignorovana) ako.ignorovane = {r.signal};
+  if (r.pri_starte == dispozicia::blokovana) ako.blokovane = {r.signal};
+  if (r.kedy == chvila::po_prvom || r.kedy == chvila::po_klavese) ako.podvrh = "signal:" + std::to_string(r.signal);
+  if (r.kedy == chvila::pozadie) ako.podvrh = "popredie:" + std::to_string(r.signal);
+  na_terminali program(ako);
+  ASSERT_TRUE(program.bezi());
+
+  bool poslany = r.kedy == chvila::pozadie;  // the preloaded library sends it
+  if (r.kedy == chvila::vypis) {
+    ASSERT_TRUE(program.citaj_kym_nepride("meno interpreta: ", 10));
+    program.posli_signal(r.signal);
+    poslany = true;
+  }
+  priebeh skutocny;
+  skutocny.vyzvy = 0;
+  for (;;) {
+    int stav = 0;
+    const auto udalost = program.dalsia_udalost(stav, 20000);
+    ASSERT_NE(udalost, na_terminali::udalost::nic) << "neither a prompt nor a change of state\n" << program.prijate();
+    if (udalost == na_terminali::udalost::vyzva) {
+      ++skutocny.vyzvy;
+      ASSERT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u) << "one key without echo at the prompt";
+      if (poslany) {
+        program.posli("q");
+        continue;
+      }
+      poslany = true;
+      switch (r.kedy) {
+        case chvila::vyzva:
+          posli_signal(program, r.signal);
+          // Where the signal does nothing, that is what is tested: the wait goes on.
+          if (podla_pravidiel(r).vyzvy == 1 && podla_pravidiel(r).koniec == 0 && program.caka(kTichoMs)) {
+            program.posli("q");
+          }
+          break;
+        case chvila::zastaveny:
+        case chvila::po_prvom:
+          posli_signal(program, r.iny);
+          break;
+        default:
+          program.posli("q");
+          break;
+      }
+      continue;
+    }
+    if (WIFCONTINUED(stav)) continue;
+    if (WIFSTOPPED(stav)) {
+      skutocny.zastavenia.push_back(WSTOPSIG(stav));
+      ASSERT_LE(skutocny.zastavenia.size(), 3u) << "stops again and again";
+      EXPECT_TRUE(program.ako_na_zaciatku()) << "the terminal as it was, while stopped by " << WSTOPSIG(stav);
+      if (r.kedy == chvila::zastaveny && skutocny.zastavenia.size() == 1) program.posli_signal(r.signal);
+      const int dalej = program.na_popredie();
+      if (!WIFCONTINUED(dalej)) {
+        ASSERT_TRUE(WIFEXITED(dalej) || WIFSIGNALED(dalej)) << dalej;
+        stav = dalej;
+      } else {
+        continue;
+      }
+    }
+    ASSERT_TRUE(WIFSIGNALED(stav) || (WIFEXITED(stav) && WEXITSTATUS(stav) == 0)) << stav;
+    skutocny.koniec = WIFSIGNALED(stav) ? WTERMSIG(stav) : 0;
+    break;
+  }
+
+  const priebeh ocakavany = podla_pravidiel(r);
+  EXPECT_EQ(skutocny.zastavenia, ocakavany.zastavenia) << "the stops";
+  EXPECT_EQ(meno_signalu(skutocny.koniec), meno_signalu(ocakavany.koniec)) << "the signal that ended it";
+  EXPECT_EQ(skutocny.vyzvy, ocakavany.vyzvy) << "the prompts";
+  const std::string vyzvy = krat(kVyzva + "\n", ocakavany.vyzvy);
+  const std::string vystup = program.citaj_po(vyzvy, 5);
+  if (r.kedy == chvila::vypis) {
+    if (ocakavany.koniec == 0) {
+      EXPECT_TRUE(vystup.ends_with("dlzka skladby: 3:5\n\n" + vyzvy)) << vystup.substr(vystup.size() - 200);
+    }
+  } else {
+    EXPECT_EQ(vystup, kVypis + vyzvy);
+  }
+  EXPECT_TRUE(program.ako_na_zaciatku()) << "the terminal as it was";
+  EXPECT_EQ(program.zostalo_na_vstupe(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauza, Signaly, testing::ValuesIn(riadky()),
+                         [](const testing::TestParamInfo<riadok>& r) { return r.param.meno; });
 
 }  // namespace
 }  // namespace nahodny_playlist::test

@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: MIT
-// A library that the pause's tests preload into the program (LD_PRELOAD) to make its terminal calls fail, or
-// to send it a signal at the very moment it puts the terminal back. NP_PODVRH says which:
+// A library that the wait's tests preload into the program (LD_PRELOAD) to make its terminal calls or its output
+// fail, or to send it a signal at a moment that no timing could aim at. NP_PODVRH says which:
 //   "tcgetattr"  every tcgetattr fails (EIO);
 //   "tcsetattr"  every tcsetattr fails (EIO) and changes nothing;
 //   "ciastocne"  a tcsetattr that turns echo off makes the rest of the change but leaves echo on, and succeeds,
 //                as tcsetattr may when it made any of the changes;
 //   "signal:N"   the first tcsetattr that turns line mode back on sends the program signal N as soon as the
 //                terminal is back, before the call returns: the signal comes while the program is still
-//                acting on what ended or stopped the wait.
+//                acting on what ended or stopped the wait;
+//   "popredie:N" the first tcgetpgrp sends the program signal N before it returns: the signal comes as the
+//                program first looks whether it is the terminal's foreground (in the background: before it
+//                stops for the terminal);
+//   "vystup"     every write to the standard output fails (EIO), as on a terminal that has gone bad.
 #include <dlfcn.h>
 #include <errno.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +37,23 @@ funkcia_t povodna(const char* meno) {
 bool poslany = false;
 
 }  // namespace
+
+extern "C" pid_t tcgetpgrp(int fd) noexcept {
+  const char* p = podvrh();
+  if (std::strncmp(p, "popredie:", 9) == 0 && !poslany) {
+    poslany = true;
+    kill(getpid(), std::atoi(p + 9));
+  }
+  return povodna<pid_t (*)(int)>("tcgetpgrp")(fd);
+}
+
+extern "C" ssize_t write(int fd, const void* data, std::size_t dlzka) {
+  if (fd == STDOUT_FILENO && std::strcmp(podvrh(), "vystup") == 0) {
+    errno = EIO;
+    return -1;
+  }
+  return povodna<ssize_t (*)(int, const void*, std::size_t)>("write")(fd, data, dlzka);
+}
 
 extern "C" int tcgetattr(int fd, termios* stav) noexcept {
   if (std::strcmp(podvrh(), "tcgetattr") == 0) {
