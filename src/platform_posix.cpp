@@ -64,6 +64,23 @@ bool rovnake(const termios& a, const termios& b) {
 // program's to change. A job in the background leaves them to the shell.
 bool na_popredi() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
+// Sends `signal` to `komu` with its default action and only it let through, then takes the wait's handler
+// and mask back.
+void posli_s_predvolenym(int signal, pid_t komu) {
+  struct sigaction predvolena = {};
+  predvolena.sa_handler = SIG_DFL;
+  sigemptyset(&predvolena.sa_mask);
+  struct sigaction moja = {};
+  sigaction(signal, &predvolena, &moja);
+  sigset_t len_tento;
+  sigemptyset(&len_tento);
+  sigaddset(&len_tento, signal);
+  sigprocmask(SIG_UNBLOCK, &len_tento, nullptr);
+  kill(komu, signal);
+  sigprocmask(SIG_BLOCK, &len_tento, nullptr);
+  sigaction(signal, &moja, nullptr);
+}
+
 class cakanie {
  public:
   // Takes over every signal that ends or stops the program by default, and SIGCONT, but those ignored or
@@ -110,27 +127,10 @@ class cakanie {
       vybav_signaly();
       if (!nastaveny_) {
         const vysledok v = nastav();
-        if (v == vysledok::nemozno) break;
-        if (v == vysledok::pozadie) {
-          if (!zastav_v_pozadi()) break;
-          continue;
-        }
+        if (v == vysledok::nemozno || (v == vysledok::pozadie && !zastav_v_pozadi())) break;
+        if (v == vysledok::pozadie) continue;
       }
-      fd_set citanie;
-      FD_ZERO(&citanie);
-      FD_SET(STDIN_FILENO, &citanie);
-      // EINTR: a handler has noted a signal, which the loop looks at first.
-      if (pselect(STDIN_FILENO + 1, &citanie, nullptr, nullptr, nullptr, &pred_cakanim_) < 0) {
-        if (errno == EINTR) continue;
-        break;
-      }
-      char klaves = 0;
-      // A terminal left non-blocking by an earlier program may still say there is nothing to read.
-      const ssize_t n = read(STDIN_FILENO, &klaves, 1);
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-      // A key, or a terminal that hung up.
-      if (n > 0) zahod_nasledujuce();
-      break;
+      if (citaj_klaves()) break;
     }
     obnov();
     ukonci_riadok();
@@ -165,6 +165,21 @@ class cakanie {
     }
   }
 
+  // Waits for the key with the wait's signals let in. Returns whether the wait is over: a key came (and what
+  // follows it is dropped), or the terminal hung up. False: a handler noted a signal, which the loop looks at
+  // first, or a terminal left non-blocking by an earlier program had nothing to read after all.
+  bool citaj_klaves() {
+    fd_set citanie;
+    FD_ZERO(&citanie);
+    FD_SET(STDIN_FILENO, &citanie);
+    if (pselect(STDIN_FILENO + 1, &citanie, nullptr, nullptr, nullptr, &pred_cakanim_) < 0) return errno != EINTR;
+    char klaves = 0;
+    const ssize_t n = read(STDIN_FILENO, &klaves, 1);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    if (n > 0) zahod_nasledujuce();
+    return true;
+  }
+
   // Puts the terminal back, ends the prompt's line and lets `signal` act as it would without the wait.
   [[noreturn]] void skonci(int signal) {
     obnov();
@@ -189,23 +204,6 @@ class cakanie {
     }
     posli_s_predvolenym(signal, komu);
     prevezmi_cakajuce();
-  }
-
-  // Sends `signal` to `komu` with its default action and only it let through, then takes the wait's handler
-  // and mask back.
-  void posli_s_predvolenym(int signal, pid_t komu) {
-    struct sigaction predvolena = {};
-    predvolena.sa_handler = SIG_DFL;
-    sigemptyset(&predvolena.sa_mask);
-    struct sigaction moja = {};
-    sigaction(signal, &predvolena, &moja);
-    sigset_t len_tento;
-    sigemptyset(&len_tento);
-    sigaddset(&len_tento, signal);
-    sigprocmask(SIG_UNBLOCK, &len_tento, nullptr);
-    kill(komu, signal);
-    sigprocmask(SIG_BLOCK, &len_tento, nullptr);
-    sigaction(signal, &moja, nullptr);
   }
 
   // Notes the wait's signals that wait, held, as the handler would have, without letting any in.

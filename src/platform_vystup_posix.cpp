@@ -76,7 +76,7 @@ class standardny_vystup : public std::streambuf {
     return zapisane;
   }
 
-  char buf_[std::size_t{1} << 12];
+  char buf_[std::size_t{1} << 12] = {};
   std::size_t plne_ = 0;  // bytes of buf_ not yet written
   bool po_riadkoch_;
   bool zlyhal_ = false;
@@ -87,7 +87,8 @@ class standardny_vystup : public std::streambuf {
 void nastav_vystup() {
   // Never destroyed: std::cout is flushed once more after every static object made in main is gone.
   alignas(standardny_vystup) static unsigned char miesto[sizeof(standardny_vystup)];
-  static standardny_vystup* const vystup = new (miesto) standardny_vystup(::isatty(STDOUT_FILENO) != 0);
+  // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
+  static auto* const vystup = new (miesto) standardny_vystup(::isatty(STDOUT_FILENO) != 0);
   std::cout.rdbuf(vystup);
 }
 

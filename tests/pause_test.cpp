@@ -122,13 +122,6 @@ void bez_kontroly_unikov() {
   setenv("ASAN_OPTIONS", (moznosti + "detect_leaks=0").c_str(), 1);
 }
 
-// The state letter of a process as /proc shows it ('T' stopped, 'Z' ended), or 0 when there is no such process.
-char stav_procesu(pid_t pid) {
-  const std::string stat = precitaj_subor("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t koniec_mena = stat.rfind(')');
-  return koniec_mena == std::string::npos || koniec_mena + 2 >= stat.size() ? 0 : stat[koniec_mena + 2];
-}
-
 // The processes of the session `relacia`, the session's leader left out.
 std::vector<pid_t> procesy_relacie(pid_t relacia) {
   std::vector<pid_t> procesy;
@@ -1106,6 +1099,9 @@ void posli_signal(na_terminali& program, int signal) {
   if (signal == SIGTSTP) return program.stlac(VSUSP);
   program.posli_signal(signal);
 }
+
+// A failure names its row.
+void PrintTo(const riadok& r, std::ostream* out) { *out << r.meno; }
 
 class Signaly : public testing::TestWithParam<riadok> {};
 

@@ -196,4 +196,12 @@ beh spusti_program(const fs::path& priecinok, const std::string& argumenty, cons
   return vysledok;
 }
 
+#ifndef _WIN32
+char stav_procesu(int pid) {
+  const std::string stat = precitaj_subor("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t koniec_mena = stat.rfind(')');
+  return koniec_mena == std::string::npos || koniec_mena + 2 >= stat.size() ? 0 : stat[koniec_mena + 2];
+}
+#endif
+
 }  // namespace nahodny_playlist::test

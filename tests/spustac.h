@@ -50,6 +50,12 @@ std::string bez_cr(std::string text);
 // The bytes of a file anywhere.
 std::string precitaj_subor(const std::filesystem::path& cesta);
 
+#ifndef _WIN32
+// The state letter of a process as /proc shows it ('S' asleep, 'T' stopped, 'Z' ended), or 0 when there is no
+// such process.
+char stav_procesu(int pid);
+#endif
+
 }  // namespace nahodny_playlist::test
 
 #endif  // NAHODNY_PLAYLIST_TESTS_SPUSTAC_H_

@@ -58,6 +58,40 @@ TEST(Zlyhania, MemoryThatRunsOutBeforeAnyOutputGivesTheMessageAlone) {
   }
 }
 
+// A file small enough that the first read gives all of it: what that read gave is kept whatever the reads after it
+// do, so the count line shows once the count was read. The order of the README's sample is the README's.
+TEST(Zlyhania, AReadThatFailsAfterTheFirstKeepsWhatTheFirstGave) {
+  const std::string playlist = "3\nArtist A\nSong A\n185\nArtist B\nSong B\n60\nArtist C\nSong C\n59\n";
+  const std::string pocet = "pocet pesniciek v playliste je :3\n";
+  const std::string zoznam =
+      "\nNahodny playlist\n"
+      "meno interpreta: Artist B\nmeno pesnicky: Song B\ndlzka skladby: 1:0\n\n"
+      "meno interpreta: Artist A\nmeno pesnicky: Song A\ndlzka skladby: 3:5\n\n"
+      "meno interpreta: Artist C\nmeno pesnicky: Song C\ndlzka skladby: 0:59\n\n";
+  const struct {
+    int citanie;
+    int status;
+    std::string vystup;
+    const char* preco;
+  } pripady[] = {
+      {1, 1, "Subor sa nepodarilo precitat!\n", "the first read fails: nothing was read"},
+      {2, 1, pocet + "Subor sa nepodarilo precitat!\n",
+       "the read after the whole file fails: the count was read, the songs cannot be trusted"},
+      {3, 0, pocet + zoznam, "no third read: the second met the end of the file"},
+  };
+  docasny_priecinok priecinok;
+  priecinok.zapis("playlist.txt", playlist);
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    const beh vysledok =
+        spusti_program(priecinok.cesta(), "", "",
+                       std::string("LD_PRELOAD=") + NP_ZLYHANIA + " NP_ZLYHAJ_CITANIE=" + std::to_string(p.citanie));
+    EXPECT_EQ(vysledok.status, p.status);
+    EXPECT_EQ(vysledok.vystup, p.vystup);
+    EXPECT_EQ(vysledok.chyby, "");
+  }
+}
+
 TEST(Zlyhania, EachAllocationAndEachReadOfTheFileFailedInTurnEndsWithTheListingOrAMessage) {
   struct pripad {
     const char* premenna;
