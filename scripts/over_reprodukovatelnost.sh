@@ -8,7 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
+# The commit is taken once, so that both folders build the same one even if another is committed meanwhile.
+commit=$(git rev-parse HEAD)
+export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct "$commit")}"
 export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,7 +19,7 @@ folders=(prvy druhy-dlhsi-nazov)
 step=0
 for folder in "${folders[@]}"; do
   mkdir -p "$work/$folder/src"
-  git archive HEAD | tar -x -C "$work/$folder/src"
+  git archive "$commit" | tar -x -C "$work/$folder/src"
   for preset in deb windows-zip; do
     step=$((step + 1))
     echo "build $step of 4: $preset in $folder/ ..."
