@@ -23,6 +23,9 @@ orphan (this script is made the subreaper of its descendants).
 
 --check makes sure first that the program and the pipeline list the same records, each as often, and that the
 program and the baseline print the same bytes. The figures are printed, never judged: the machine may be busy.
+
+A run takes minutes (about three at 10^6 songs): on the standard error it says what it is doing at each step
+of each size, and how far the pairs have got every few seconds.
 """
 import argparse
 import collections
@@ -46,6 +49,20 @@ SLABIKY = ["ka", "ro", "mi", "la", "to", "ne", "va", "zu", "li", "da", "po", "se
 
 MIB = 1024 * 1024
 PR_SET_CHILD_SUBREAPER = 36
+# Within a step, a line on how far it has got at most this often (seconds).
+OHLAS_KAZDYCH = 10
+
+posledny_ohlas = time.monotonic()
+
+
+def ohlas(text, len_obcas=False):
+    """Says on the standard error what the run is doing; with len_obcas, only if nothing was said for
+    OHLAS_KAZDYCH seconds."""
+    global posledny_ohlas
+    if len_obcas and time.monotonic() - posledny_ohlas < OHLAS_KAZDYCH:
+        return
+    print(f"bench: {text}", file=sys.stderr, flush=True)
+    posledny_ohlas = time.monotonic()
 
 
 def vymysli_meno(rng, slova):
@@ -127,13 +144,14 @@ def over_zhodu(priecinok, pocet, program, baseline):
         os.remove(baseline_txt)
     os.remove(program_txt)
     os.remove(pipeline_txt)
-    print(f"check: {pocet:,} songs: the same records as the pipeline"
-          + (", the same bytes as the baseline" if baseline else ""), file=sys.stderr)
+    ohlas(f"check: {pocet:,} songs: the same records as the pipeline"
+          + (", the same bytes as the baseline" if baseline else ""))
 
 
 def zmeraj_velkost(pocet, args):
     """Every figure for one size: the ratios' medians, the absolute medians in seconds, the peaks in bytes."""
     with tempfile.TemporaryDirectory(prefix="bench-") as priecinok:
+        ohlas(f"{pocet:,} songs: writing the playlist")
         playlist = os.path.join(priecinok, "playlist.txt")
         zapis_playlist(playlist, pocet)
         velkost = os.path.getsize(playlist)
@@ -150,6 +168,7 @@ def zmeraj_velkost(pocet, args):
             porovnania["baseline"] = ([args.baseline], ine, vystup)
 
         # One untimed run of each fills the page cache and checks that everything runs.
+        ohlas(f"{pocet:,} songs: a first run of each command")
         spusti([args.program], priecinok, vystup)
         with open(vystup, "rb") as f:
             riadky = sum(1 for _ in f)
@@ -163,7 +182,9 @@ def zmeraj_velkost(pocet, args):
         pomery = {meno: [] for meno in porovnania}
         casy = {meno: [] for meno in porovnania}
         casy_programu = {vystup: [], os.devnull: []}
-        for _ in range(args.pairs):
+        ohlas(f"{pocet:,} songs: {args.pairs} alternating pairs of runs beside each of {len(porovnania)} commands")
+        for par in range(args.pairs):
+            ohlas(f"{pocet:,} songs: pair {par + 1} of {args.pairs}", len_obcas=True)
             for meno, (prikaz, jeho_vystup, vystup_programu) in porovnania.items():
                 cas_programu = spusti([args.program], priecinok, vystup_programu)
                 cas = spusti(prikaz, priecinok, jeho_vystup)
@@ -171,6 +192,7 @@ def zmeraj_velkost(pocet, args):
                 casy[meno].append(cas)
                 casy_programu[vystup_programu].append(cas_programu)
 
+        ohlas(f"{pocet:,} songs: the peak memory, three runs" + (" of each build" if args.baseline else ""))
         spicky = {"program": statistics.median(zmeraj_spicku(args.program, priecinok, vystup) for _ in range(3))}
         if args.baseline:
             spicky["baseline"] = statistics.median(zmeraj_spicku(args.baseline, priecinok, vystup) for _ in range(3))
@@ -247,13 +269,13 @@ def main():
         setattr(args, moznost, cesta)
     urob_zberacom_sirot()
 
-    print(f"bench: {args.pairs} alternating pairs per figure, program {args.program}"
-          + (f", baseline {args.baseline}" if args.baseline else ""), file=sys.stderr)
+    ohlas(f"{args.pairs} alternating pairs per figure, program {args.program}"
+          + (f", baseline {args.baseline}" if args.baseline else ""))
     vysledky = {}
     for pocet in velkosti:
         zaciatok = time.perf_counter()
         vysledky[pocet] = zmeraj_velkost(pocet, args)
-        print(f"bench: {pocet:,} songs measured in {time.perf_counter() - zaciatok:.0f} s", file=sys.stderr)
+        ohlas(f"{pocet:,} songs measured in {time.perf_counter() - zaciatok:.0f} s")
     vypis_tabulky(vysledky, args.baseline)
 
 

@@ -4,24 +4,31 @@
 # different names, as the release does (the Debian package and the Windows zip), and compares byte for byte
 # the installed (stripped) Linux program, the .deb, the installed (stripped) Windows program and the zip. Prints
 # both builds' SHA-256 of each; on any difference it says which artifact differs and which of its members or
-# sections, and exits non-zero.
+# sections, and exits non-zero. The four builds take minutes: a line says when each starts and how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
+# The commit is taken once, so that both folders build the same one even if another is committed meanwhile.
+commit=$(git rev-parse HEAD)
+export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct "$commit")}"
 export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 folders=(prvy druhy-dlhsi-nazov)
 
+step=0
 for folder in "${folders[@]}"; do
   mkdir -p "$work/$folder/src"
-  git archive HEAD | tar -x -C "$work/$folder/src"
+  git archive "$commit" | tar -x -C "$work/$folder/src"
   for preset in deb windows-zip; do
+    step=$((step + 1))
+    echo "build $step of 4: $preset in $folder/ ..."
+    SECONDS=0
     (cd "$work/$folder/src" && cmake --workflow --preset "$preset" > "$work/$folder-$preset.log" 2>&1) || {
       cat "$work/$folder-$preset.log"
       exit 1
     }
+    echo "  done in $SECONDS s"
   done
   cmake --install "$work/$folder/src/build/release" --strip --prefix "$work/$folder/linux" > /dev/null
   cmake --install "$work/$folder/src/build/windows-release" --strip --prefix "$work/$folder/windows" > /dev/null

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The documents that explain the program's messages and exit statuses: every message that the program can print
-// is in each of them, under the status that it gives.
+// is in each of them, under the status that it gives; and what they say of the shipped example.
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,14 +21,20 @@ namespace {
 // The messages of the program, as its sources write them: every string literal in src/ whose text ends in "!"
 // (before a line end, if any). No other text of the program ends so.
 std::set<std::string> spravy_programu() {
-  const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
   std::set<std::string> spravy;
   for (const auto& polozka : std::filesystem::directory_iterator(NP_SOURCE_DIR "/src")) {
     const std::string pripona = polozka.path().extension().string();
     if (pripona != ".cpp" && pripona != ".h") continue;
     const std::string text = precitaj_subor(polozka.path());
-    for (auto m = std::sregex_iterator(text.begin(), text.end(), literal); m != std::sregex_iterator(); ++m) {
-      std::string sprava = (*m)[1].str();
+    // A literal runs from a quote to the next quote that no backslash escapes, on one line; a quote with no such
+    // end on its line starts none.
+    for (std::size_t k = text.find('"'); k != std::string::npos; k = text.find('"', k + 1)) {
+      std::size_t koniec = k + 1;
+      while (koniec < text.size() && text[koniec] != '"' && text[koniec] != '\n')
+        koniec += text[koniec] == '\\' ? 2 : 1;
+      if (koniec >= text.size() || text[koniec] != '"') continue;
+      std::string sprava = text.substr(k + 1, koniec - k - 1);
+      k = koniec;
       if (sprava.ends_with("\\n")) sprava.resize(sprava.size() - 2);
       if (sprava.ends_with('!') && sprava.find('\\') == std::string::npos) spravy.insert(sprava);
     }
@@ -34,10 +42,32 @@ std::set<std::string> spravy_programu() {
   return spravy;
 }
 
+// `text` with every `co` replaced by `za_co`.
+std::string nahrad(std::string text, std::string_view co, std::string_view za_co) {
+  for (std::size_t k = text.find(co); k != std::string::npos; k = text.find(co, k + za_co.size())) {
+    text.replace(k, co.size(), za_co);
+  }
+  return text;
+}
+
 // A manual page's text as a reader sees it: no zero-width \&, \- as -.
-std::string ako_text_manualu(std::string text) {
-  text = std::regex_replace(text, std::regex(R"(\\&)"), "");
-  return std::regex_replace(text, std::regex(R"(\\-)"), "-");
+std::string ako_text_manualu(const std::string& text) { return nahrad(nahrad(text, "\\&", ""), "\\-", "-"); }
+
+// The code spans of a Markdown text (between a backtick and the next one, on one line).
+std::vector<std::string> kod_v_texte(const std::string& text) {
+  std::vector<std::string> kod;
+  std::size_t zaciatok = 0;
+  while (zaciatok < text.size()) {
+    const std::size_t koniec_riadku = std::min(text.find('\n', zaciatok), text.size());
+    for (std::size_t k = text.find('`', zaciatok); k < koniec_riadku;) {
+      const std::size_t koniec = text.find('`', k + 1);
+      if (koniec >= koniec_riadku) break;
+      kod.push_back(text.substr(k + 1, koniec - k - 1));
+      k = text.find('`', koniec + 1);
+    }
+    zaciatok = koniec_riadku + 1;
+  }
+  return kod;
 }
 
 TEST(Dokumentacia, EveryMessageOfTheProgramIsExplainedInTheGuideTheReadmeAndTheManualPages) {
@@ -64,9 +94,9 @@ TEST(Dokumentacia, EveryMessageOfTheProgramIsExplainedInTheGuideTheReadmeAndTheM
   // The other way round: the README's table of messages lists none that the program no longer prints, and the
   // search above finds each one that it lists.
   const std::string tabulka = readme.substr(readme.find("### Exit status and messages"));
-  const std::regex v_tabulke("`([^`]*!)`");
-  for (auto m = std::sregex_iterator(tabulka.begin(), tabulka.end(), v_tabulke); m != std::sregex_iterator(); ++m) {
-    EXPECT_TRUE(spravy.contains((*m)[1].str())) << "README.md lists a message that src/ does not print: " << (*m)[1];
+  for (const std::string& kod : kod_v_texte(tabulka)) {
+    if (!kod.ends_with('!')) continue;
+    EXPECT_TRUE(spravy.contains(kod)) << "README.md lists a message that src/ does not print: " << kod;
   }
 }
 
@@ -78,29 +108,79 @@ std::string cast(const std::string& text, const std::string& od, const std::stri
   return text.substr(zaciatok, koniec == std::string::npos ? std::string::npos : koniec - zaciatok);
 }
 
+// A row of the README's table of exit statuses: the situation, what the program writes, the status.
+struct riadok_tabulky {
+  std::string situacia;
+  std::string vystup;
+  std::string status;
+};
+
+// The rows of the README's table of exit statuses, less its heading and rule. Its cells are split at every `|`
+// that no backslash escapes; the status is the last cell.
+std::vector<riadok_tabulky> tabulka_statusov() {
+  const std::string readme = precitaj_subor(NP_SOURCE_DIR "/README.md");
+  const std::string tabulka = cast(readme, "### Exit status and messages", "#");
+  std::vector<riadok_tabulky> riadky;
+  std::size_t zaciatok = 0;
+  while (zaciatok < tabulka.size()) {
+    const std::size_t koniec = std::min(tabulka.find('\n', zaciatok), tabulka.size());
+    const std::string riadok = tabulka.substr(zaciatok, koniec - zaciatok);
+    zaciatok = koniec + 1;
+    if (!riadok.starts_with('|') || !riadok.ends_with(" |")) continue;
+    std::vector<std::string> bunky;
+    std::string bunka;
+    for (std::size_t k = 1; k < riadok.size(); ++k) {
+      if (riadok[k] == '|' && riadok[k - 1] != '\\') {
+        bunky.push_back(bunka.size() >= 2 ? bunka.substr(1, bunka.size() - 2) : "");
+        bunka.clear();
+      } else {
+        bunka += riadok[k];
+      }
+    }
+    if (bunky.size() != 3 || bunky[2] == "Status" || bunky[2].starts_with("---")) continue;
+    riadky.push_back({bunky[0], bunky[1], bunky[2]});
+  }
+  return riadky;
+}
+
+// What the program can end with: 0 after a listing, 1 after a message, 127 from the system's loader, and a
+// signal's status, which a shell shows as 128 and its number ("141 in a shell", "128 plus the signal's number
+// in a shell (143 for SIGTERM)").
+bool status_ktory_program_dava(const std::string& status) {
+  if (status == "0" || status == "1" || status == "127") return true;
+  constexpr std::string_view kSignal = "128 plus the signal's number";
+  constexpr std::string_view kVShelli = " in a shell";
+  std::string_view zvysok = status;
+  if (zvysok.starts_with(kSignal)) {
+    zvysok.remove_prefix(kSignal.size());
+  } else if (zvysok.size() >= 3 && zvysok[0] == '1' && std::isdigit(static_cast<unsigned char>(zvysok[1])) != 0 &&
+             std::isdigit(static_cast<unsigned char>(zvysok[2])) != 0) {
+    zvysok.remove_prefix(3);
+  } else {
+    return false;
+  }
+  if (!zvysok.starts_with(kVShelli)) return false;
+  zvysok.remove_prefix(kVShelli.size());
+  return zvysok.empty() || (zvysok.starts_with(" (") && zvysok.ends_with(')'));
+}
+
 // Where the documents list the ways the program ends, each lists every message under them, with the status that
-// the program gives it (1), and no status that the program does not give: 0 after a listing, 1 after a message,
-// and a signal's, which a shell shows as 128 and its number.
+// the program gives it (1), and no status that the program does not give.
 TEST(Dokumentacia, ExitStatusesAreListedWithEveryMessage) {
   const std::set<std::string> spravy = spravy_programu();
   ASSERT_GE(spravy.size(), 5U) << "the messages of the program were not found in src/";
 
   // The README's table: a row a way of ending, its status in the last column.
-  const std::string readme = precitaj_subor(NP_SOURCE_DIR "/README.md");
-  const std::string tabulka = cast(readme, "### Exit status and messages", "#");
+  const std::vector<riadok_tabulky> tabulka = tabulka_statusov();
   ASSERT_FALSE(tabulka.empty()) << "README.md has no table of exit statuses";
-  const std::regex riadok(R"re(\n\|([^\n]*)\| ([^|\n]*) \|(?=\n))re");
   std::set<std::string> statusy;
   std::set<std::string> so_statusom_1;
-  for (auto m = std::sregex_iterator(tabulka.begin(), tabulka.end(), riadok); m != std::sregex_iterator(); ++m) {
-    const std::string status = (*m)[2].str();
-    if (status == "Status" || status.starts_with("---")) continue;
-    statusy.insert(status);
-    EXPECT_TRUE(
-        std::regex_match(status, std::regex(R"(0|1|(1[0-9][0-9]|128 plus the signal's number) in a shell( \(.*\))?)")))
-        << "README.md: " << status;
+  for (const riadok_tabulky& r : tabulka) {
+    statusy.insert(r.status);
+    EXPECT_TRUE(status_ktory_program_dava(r.status)) << "README.md: " << r.status;
     for (const std::string& sprava : spravy) {
-      if ((*m)[1].str().find("`" + sprava + "`") != std::string::npos && status == "1") so_statusom_1.insert(sprava);
+      const std::string v_kode = "`" + sprava + "`";
+      if (r.status == "1" && (r.situacia + r.vystup).find(v_kode) != std::string::npos) so_statusom_1.insert(sprava);
     }
   }
   EXPECT_TRUE(statusy.contains("0")) << "README.md's table has no row for a listing";
@@ -133,6 +213,103 @@ TEST(Dokumentacia, ExitStatusesAreListedWithEveryMessage) {
     ASSERT_FALSE(zoznam.empty());
     for (const std::string& sprava : spravy)
       EXPECT_NE(zoznam.find("\n  " + sprava + "\n"), std::string::npos) << sprava;
+  }
+}
+
+// The README's table of exit statuses against the program: for each way of ending that a test brings about
+// cheaply, the row of that situation gives the status that the program ends with, and the program writes each
+// message that the row names.
+TEST(Dokumentacia, TheExitStatusTableGivesWhatTheProgramEndsWith) {
+  const std::vector<riadok_tabulky> tabulka = tabulka_statusov();
+  const std::string priklad = precitaj_subor(NP_SOURCE_DIR "/examples/playlist.txt");
+  struct pripad {
+    std::string situacia;  // a part of the situation's cell that only its row holds
+    bool subor;            // whether there is a playlist.txt: `obsah`, or a folder of that name when empty
+    std::string obsah;
+    std::string presmerovanie;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {"a listing", true, priklad, "", "the example lists"},
+      {"no `playlist.txt`", false, "", "", "no file"},
+      {"no `playlist.txt`", true, "", "", "a folder named playlist.txt"},
+      {"in UTF-16", true,
+       std::string("\xFF\xFE"
+                   "3\0\n\0",
+                   6),
+       "", "a file in UTF-16"},
+      {"holds no count", true, "x\n", "", "no count"},
+      {"holds no count", true, "-3\nA\nB\n1\n", "", "a negative count"},
+#ifndef _WIN32
+      {"the output cannot be written", true, priklad, "> /dev/full", "a full disk"},
+      {"the output cannot be written", true, priklad, ">&-", "a closed standard output"},
+#endif
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    const auto riadok = std::find_if(tabulka.begin(), tabulka.end(), [&](const riadok_tabulky& r) {
+      return r.situacia.find(p.situacia) != std::string::npos;
+    });
+    ASSERT_NE(riadok, tabulka.end()) << "README.md's table has no row for " << p.situacia;
+    ASSERT_EQ(std::count_if(tabulka.begin(), tabulka.end(),
+                            [&](const riadok_tabulky& r) { return r.situacia.find(p.situacia) != std::string::npos; }),
+              1)
+        << p.situacia;
+
+    docasny_priecinok priecinok;
+    if (p.subor && p.obsah.empty()) {
+      std::filesystem::create_directory(priecinok.cesta() / "playlist.txt");
+    } else if (p.subor) {
+      priecinok.zapis("playlist.txt", p.obsah);
+    }
+    const beh vysledok = spusti_program(priecinok.cesta(), "", p.presmerovanie);
+    EXPECT_EQ(std::to_string(vysledok.status), riadok->status) << "README.md's row: " << riadok->situacia;
+    for (const std::string& kod : kod_v_texte(riadok->vystup)) {
+      if (kod.ends_with('!')) {
+        EXPECT_NE((vysledok.vystup + vysledok.chyby).find(kod), std::string::npos) << kod;
+      }
+    }
+  }
+}
+
+// What the manual pages and the package's README say of the example installed with the program: the number of
+// songs on its first line.
+TEST(Dokumentacia, TheExamplesSongCountIsTheOneTheDocumentsName) {
+  // How the documents write a count of songs, in English and in Slovak (the instrumental case: "s tromi
+  // pesnickami").
+  struct slovami {
+    int pocet;
+    const char* anglicky;
+    const char* slovensky;
+  };
+  const slovami pocty[] = {
+      {1, "one song", "jednou pesnickou"},     {2, "two songs", "dvomi pesnickami"},
+      {3, "three songs", "tromi pesnickami"},  {4, "four songs", "styrmi pesnickami"},
+      {5, "five songs", "piatimi pesnickami"}, {6, "six songs", "siestimi pesnickami"},
+  };
+  const int pocet = std::stoi(precitaj_subor(NP_SOURCE_DIR "/examples/playlist.txt"));
+  const auto slova =
+      std::find_if(std::begin(pocty), std::end(pocty), [&](const slovami& s) { return s.pocet == pocet; });
+  ASSERT_NE(slova, std::end(pocty)) << "the example holds " << pocet << " songs: add how the documents write it";
+
+  struct pripad {
+    const char* subor;
+    const char* riadok;  // the start of the line that describes the example
+    bool slovensky;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {"/man/nahodny_playlist.1.in", "An example playlist of ", false, "the English manual page, FILES"},
+      {"/man/sk/nahodny_playlist.1.in", "Priklad playlistu s ", true, "the Slovak manual page, FILES"},
+      {"/packaging/README.instalacia.md", "- `examples/playlist.txt`: ", false, "the package's README"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    const std::string text = precitaj_subor(std::string(NP_SOURCE_DIR) + p.subor);
+    const std::size_t zaciatok = text.find(std::string("\n") + p.riadok);
+    ASSERT_NE(zaciatok, std::string::npos) << "no line starts with " << p.riadok;
+    const std::string riadok = text.substr(zaciatok + 1, text.find('\n', zaciatok + 1) - zaciatok - 1);
+    EXPECT_NE(riadok.find(p.slovensky ? slova->slovensky : slova->anglicky), std::string::npos) << riadok;
   }
 }
 

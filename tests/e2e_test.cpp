@@ -111,14 +111,17 @@ std::vector<const ukazka*> behy(const std::vector<ukazka>& ukazky, std::string_v
   return najdene;
 }
 
-TEST(Program, ListsTheReadmesSampleAsTheReadmeShowsIt) {
-  // README.md is the source: its sample playlist, and the run it shows for this platform's build (Linux and
-  // Windows draw from different rand functions, so each has its own), less the command line and the pause's
-  // prompt, which a run with its output redirected does not write.
+TEST(Program, ListsTheShippedExampleAsTheReadmeShowsIt) {
+  // README.md is the source: its sample playlist, which is the shipped example, and the run it shows for this
+  // platform's build (Linux and Windows draw from different rand functions, so each has its own), less the
+  // command line and the pause's prompt, which a run with its output redirected does not write.
   const std::vector<ukazka> ukazky = ukazky_markdownu(precitaj_subor(NP_SOURCE_DIR "/README.md"));
   const auto playlist =
       std::find_if(ukazky.begin(), ukazky.end(), [](const ukazka& b) { return b.nadpis == "## The file"; });
   ASSERT_NE(playlist, ukazky.end()) << "no sample playlist under \"## The file\" in README.md";
+  const std::string priklad = precitaj_subor(NP_SOURCE_DIR "/examples/playlist.txt");
+  EXPECT_EQ(priklad, spoj_riadky(playlist->riadky, 0, playlist->riadky.size()))
+      << "README.md's sample playlist is not examples/playlist.txt";
   const std::vector<const ukazka*> najdene = behy(ukazky, kBehTu);
   ASSERT_EQ(najdene.size(), 1u) << "README.md shows one run that starts with \"" << kBehTu << "\"";
   const std::vector<std::string>& ukazka = najdene.front()->riadky;
@@ -129,11 +132,11 @@ TEST(Program, ListsTheReadmesSampleAsTheReadmeShowsIt) {
 #endif
 
   docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", spoj_riadky(playlist->riadky, 0, playlist->riadky.size()));
+  priecinok.zapis("playlist.txt", priklad);
   const beh vysledok = spusti_program(priecinok.cesta());
   EXPECT_EQ(vysledok.status, 0);
   EXPECT_EQ(bez_cr(vysledok.vystup), spoj_riadky(ukazka, 1, ukazka.size() - 1))
-      << "README.md shows a run that this build does not print";
+      << "README.md shows a run that this build does not print on the example";
 }
 
 TEST(Dokumentacia, ManualPagesShowTheReadmesSampleAndRuns) {

@@ -10,6 +10,10 @@ localedef (Debian's "locales") and runs Wine in a prefix of its own, both in WOR
 kept for the next. It runs on the Linux side of the Windows build:
 
     konzola_test.py PROGRAM.exe [WINE [WORKDIR]]
+
+It takes a minute or more (the first run makes the locale and the prefix too): on the standard error it says
+what it is doing at each step and each run of the program, besides unittest's line for each test. CTest shows
+those lines with -V (ctest --preset windows -R Konzola -V), or for a test that fails.
 """
 import fcntl
 import os
@@ -36,6 +40,11 @@ CSI = re.compile(rb"\x1b\[([0-?]*)[ -/]*([@-~])")
 OSC = re.compile(rb"\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)")
 
 
+def ohlas(text):
+    """Says on the standard error what the test is doing, at once."""
+    print("konzola_test: " + text, file=sys.stderr, flush=True)
+
+
 def obrazovka(surove: bytes) -> str:
     """The screen's text: Wine's console draws a blank as a cursor move (ESC [ n C), so that becomes n blanks;
     every other control sequence and every CR goes."""
@@ -58,6 +67,7 @@ def priprav():
         localedef = shutil.which("localedef")
         if localedef is None:
             raise SystemExit("localedef is missing: apt-get install locales")
+        ohlas("compiling the Slovak locale into " + lokalizacia)
         docasna = lokalizacia + ".tmp"
         shutil.rmtree(docasna, ignore_errors=True)
         os.makedirs(docasna)
@@ -66,6 +76,7 @@ def priprav():
     prefix = os.path.join(PRIECINOK, "wine")
     if not os.path.isfile(os.path.join(prefix, "system.reg")):
         env = prostredie(SLOVENSKY)
+        ohlas("making a Wine prefix of the test's own in " + prefix + " (about a minute)")
         subprocess.run([WINE, "wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        timeout=240, check=True)
         wineserver = os.path.join(os.path.dirname(WINE), "wineserver")
@@ -176,6 +187,8 @@ def spusti_na_konzole(obsah, jazyk=SLOVENSKY, stopa=None):
     with tempfile.TemporaryDirectory() as priecinok:
         with open(os.path.join(priecinok, "playlist.txt"), "wb") as subor:
             subor.write(obsah)
+        ohlas("the program on the console (%s, %d bytes of playlist%s)" %
+              (jazyk, len(obsah), ", Wine tracing the console" if stopa else ""))
         beh = NaKonzole(priecinok, jazyk, stopa=stopa)
         na_klaves = beh.pockaj_na_klaves()
         beh.stlac(b"q")
@@ -189,6 +202,7 @@ def spusti_presmerovane(obsah, vstup=subprocess.DEVNULL, jazyk=SLOVENSKY):
     with tempfile.TemporaryDirectory() as priecinok:
         with open(os.path.join(priecinok, "playlist.txt"), "wb") as subor:
             subor.write(obsah)
+        ohlas("the program with its output in a file (%s, %d bytes of playlist)" % (jazyk, len(obsah)))
         with open(os.path.join(priecinok, "poradie.txt"), "w+b") as vystup:
             beh = subprocess.run([WINE, PROGRAM], cwd=priecinok, env=prostredie(jazyk), stdin=vstup, stdout=vystup,
                                  stderr=subprocess.DEVNULL, timeout=120, check=False)
@@ -208,6 +222,7 @@ def setUpModule():
     priprav()
     # Wine must really run as a Slovak Windows: the console's code page says so (the ANSI one comes from the
     # same locale).
+    ohlas("checking that Wine runs as a Slovak Windows (chcp)")
     with tempfile.TemporaryDirectory() as priecinok:
         beh = NaKonzole(priecinok, prikaz=["cmd", "/c", "chcp"])
         text = beh.dokonci()
