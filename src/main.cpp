@@ -39,6 +39,7 @@ int spusti_program(const np::konzola& konzola) {
 // Every way out of the run ends here with a status, and every failure with a message: no exception leaves main.
 int main() {
   std::set_terminate(pri_ukonceni);
+  np::platform::priprav_vystup();
   np::konzola konzola;
   int status = 1;
   try {

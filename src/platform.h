@@ -76,6 +76,12 @@ std::ostream* konzola_utf8();
 // Notepad's "ANSI" and most Windows programs write. Null where konzola_utf8 is.
 std::ostream* konzola_ansi();
 
+// Gives the standard output a full buffer wherever it is no console: a file, a pipe, or a device such as NUL,
+// which the Windows runtime leaves unbuffered, as it does a console (a listing would go to NUL a byte or two per
+// call of the system). The console keeps its own writer. Elsewhere the C library buffers all but a terminal
+// fully already. Called before anything is written.
+void priprav_vystup();
+
 #ifdef _WIN32
 // Text in the Windows code page `kodova_stranka`, as MultiByteToWideChar reads it: a single-byte page, a
 // double-byte one (932, 936, 949, 950) or UTF-8 (65001, the decoding of utf8.h). A byte that leads a double-byte

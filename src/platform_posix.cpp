@@ -350,6 +350,10 @@ std::ostream* konzola_utf8() { return nullptr; }
 
 std::ostream* konzola_ansi() { return nullptr; }
 
+void priprav_vystup() {
+  // The C library buffers the standard output fully unless it is a terminal.
+}
+
 void pauza() {
   std::fflush(stdout);
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0 || !jeden_terminal()) return;

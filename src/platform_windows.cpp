@@ -139,6 +139,12 @@ std::ostream* konzola_ansi() {
   return konzola;
 }
 
+void priprav_vystup() {
+  // The runtime buffers a file or a pipe in 4 KiB, but leaves every character device unbuffered, as if it were a
+  // console: such a device gets the file's buffer, a console keeps what it has.
+  if (!je_konzola(STD_OUTPUT_HANDLE)) std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{4096});
+}
+
 void pauza() {
   std::fflush(stdout);
   // As on a terminal elsewhere: a run whose input or output is redirected (a script, "> file", "| more") does
