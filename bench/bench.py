@@ -4,13 +4,18 @@
 as a Markdown table.
 
 Usage: bench/bench.py [PROGRAM] [--baseline PROGRAM] [--sizes 1000,10000,...] [--pairs N] [--draws LEN_TAHY]
-                      [--check]
+                      [--check] [--wine [WINE]]
 
 For each size it writes a playlist.txt into a temporary folder and, in that folder, sets the program beside
   - the shell pipeline that prints the same listing:  tail -n +2 playlist.txt | paste - - - | shuf | awk ...
   - shuf alone (a shuffle, no exact order, no formatting):  tail -n +2 playlist.txt | paste - - - | shuf
   - the draws of the program's order alone (bench/len_tahy.cpp); the program's output is discarded here
-  - with --baseline, another build of the program (of an older commit, say).
+  - with --baseline, another build of the program (of an older commit, say)
+  - the program itself with its output to the null device (/dev/null, which Wine gives a Windows program as NUL,
+    a character device): the figure is the run to the null device over the run to a file.
+With --wine the program and the baseline are Windows programs, run under Wine, and only the null device and the
+baseline are set beside them: the shell's tools, the draws of another C library and the peak memory of Wine's
+process say nothing of a Windows program.
 Each figure is the median ratio of N alternating pairs run one after the other (program, other, program,
 other, ...), so that a moment when the machine is busier weighs on both sides of a pair alike. Output goes to
 a file unless said. Every command is started the same way, so starting a process costs both sides the same;
@@ -148,6 +153,11 @@ def over_zhodu(priecinok, pocet, program, baseline):
           + (", the same bytes as the baseline" if baseline else ""))
 
 
+def prikaz_programu(program, args):
+    """The command that runs `program`: under Wine with --wine."""
+    return [args.wine, program] if args.wine else [program]
+
+
 def zmeraj_velkost(pocet, args):
     """Every figure for one size: the ratios' medians, the absolute medians in seconds, the peaks in bytes."""
     with tempfile.TemporaryDirectory(prefix="bench-") as priecinok:
@@ -158,25 +168,28 @@ def zmeraj_velkost(pocet, args):
         vystup = os.path.join(priecinok, "vystup.txt")
         ine = os.path.join(priecinok, "ine.txt")
 
+        program = prikaz_programu(args.program, args)
         # name: (the other command, its output, the program's output in this comparison)
-        porovnania = {
-            "pipeline": (["/bin/bash", "-c", PIPELINE], ine, vystup),
-            "shuf": (["/bin/bash", "-c", LEN_SHUF], ine, vystup),
-            "tahy": ([args.draws, "playlist.txt"], os.devnull, os.devnull),
-        }
+        porovnania = {}
+        if not args.wine:
+            porovnania["pipeline"] = (["/bin/bash", "-c", PIPELINE], ine, vystup)
+            porovnania["shuf"] = (["/bin/bash", "-c", LEN_SHUF], ine, vystup)
+            porovnania["tahy"] = ([args.draws, "playlist.txt"], os.devnull, os.devnull)
+        # The program beside itself: to the null device, and to a file.
+        porovnania["nul"] = (program, vystup, os.devnull)
         if args.baseline:
-            porovnania["baseline"] = ([args.baseline], ine, vystup)
+            porovnania["baseline"] = (prikaz_programu(args.baseline, args), ine, vystup)
 
         # One untimed run of each fills the page cache and checks that everything runs.
         ohlas(f"{pocet:,} songs: a first run of each command")
-        spusti([args.program], priecinok, vystup)
+        spusti(program, priecinok, vystup)
         with open(vystup, "rb") as f:
             riadky = sum(1 for _ in f)
         if riadky != 3 + 4 * pocet:
             sys.exit(f"the program listed {riadky} lines for {pocet} songs")
         for prikaz, jeho_vystup, _ in porovnania.values():
             spusti(prikaz, priecinok, jeho_vystup)
-        if args.check:
+        if args.check and not args.wine:
             over_zhodu(priecinok, pocet, args.program, args.baseline)
 
         pomery = {meno: [] for meno in porovnania}
@@ -186,15 +199,19 @@ def zmeraj_velkost(pocet, args):
         for par in range(args.pairs):
             ohlas(f"{pocet:,} songs: pair {par + 1} of {args.pairs}", len_obcas=True)
             for meno, (prikaz, jeho_vystup, vystup_programu) in porovnania.items():
-                cas_programu = spusti([args.program], priecinok, vystup_programu)
+                cas_programu = spusti(program, priecinok, vystup_programu)
                 cas = spusti(prikaz, priecinok, jeho_vystup)
                 pomery[meno].append(cas_programu / cas)
                 casy[meno].append(cas)
                 casy_programu[vystup_programu].append(cas_programu)
+                if meno == "nul":
+                    casy_programu[jeho_vystup].append(cas)  # the program to a file, too
 
-        ohlas(f"{pocet:,} songs: the peak memory, three runs" + (" of each build" if args.baseline else ""))
-        spicky = {"program": statistics.median(zmeraj_spicku(args.program, priecinok, vystup) for _ in range(3))}
-        if args.baseline:
+        spicky = {}
+        if not args.wine:
+            ohlas(f"{pocet:,} songs: the peak memory, three runs" + (" of each build" if args.baseline else ""))
+            spicky["program"] = statistics.median(zmeraj_spicku(args.program, priecinok, vystup) for _ in range(3))
+        if args.baseline and not args.wine:
             spicky["baseline"] = statistics.median(zmeraj_spicku(args.baseline, priecinok, vystup) for _ in range(3))
 
     median = statistics.median
@@ -203,40 +220,47 @@ def zmeraj_velkost(pocet, args):
         "pomery": {meno: median(hodnoty) for meno, hodnoty in pomery.items()},
         "casy": {meno: median(hodnoty) for meno, hodnoty in casy.items()},
         "program": median(casy_programu[vystup]),
-        "program_bez_vystupu": median(casy_programu[os.devnull]),
+        "program_nul": median(casy_programu[os.devnull]),
         "spicky": spicky,
     }
 
 
-def vypis_tabulky(vysledky, baseline):
-    hlavicka = ["songs", "program / pipeline", "program / `shuf` alone", "program / draws alone",
-                "peak memory / file"]
+def vypis_tabulky(vysledky, baseline, wine):
+    # (heading, the figure of one size) of every column measured
+    stlpce = [("songs", lambda p, v: f"{p:,}")]
+    if not wine:
+        stlpce += [("program / pipeline", lambda p, v: f"{v['pomery']['pipeline']:.2f}"),
+                   ("program / `shuf` alone", lambda p, v: f"{v['pomery']['shuf']:.2f}"),
+                   ("program / draws alone", lambda p, v: f"{v['pomery']['tahy']:.2f}"),
+                   ("peak memory / file", lambda p, v: f"{v['spicky']['program'] / v['velkost']:.2f}")]
+    stlpce.append(("to the null device / to a file", lambda p, v: f"{v['pomery']['nul']:.2f}"))
     if baseline:
-        hlavicka.append("program / baseline")
-    print("| " + " | ".join(hlavicka) + " |")
-    print("|" + "---:|" * len(hlavicka))
-    for pocet, v in vysledky.items():
-        bunky = [f"{pocet:,}"] + [f"{v['pomery'][meno]:.2f}" for meno in ("pipeline", "shuf", "tahy")]
-        bunky.append(f"{v['spicky']['program'] / v['velkost']:.2f}")
-        if baseline:
-            bunky.append(f"{v['pomery']['baseline']:.2f}")
-        print("| " + " | ".join(bunky) + " |")
+        stlpce.append(("program / baseline", lambda p, v: f"{v['pomery']['baseline']:.2f}"))
+    vypis(stlpce, vysledky)
 
     print()
-    hlavicka = ["songs", "file MiB", "program ms", "pipeline ms", "`shuf` alone ms", "program ms, output discarded",
-                "draws alone ms", "program peak MiB"]
+    c = lambda meno: lambda p, v: f"{v['casy'][meno] * 1e3:.1f}"
+    stlpce = [("songs", lambda p, v: f"{p:,}"), ("file MiB", lambda p, v: f"{v['velkost'] / MIB:.2f}"),
+              ("program ms", lambda p, v: f"{v['program'] * 1e3:.1f}")]
+    if not wine:
+        stlpce += [("pipeline ms", c("pipeline")), ("`shuf` alone ms", c("shuf"))]
+    stlpce.append(("program ms, to the null device", lambda p, v: f"{v['program_nul'] * 1e3:.1f}"))
+    if not wine:
+        stlpce += [("draws alone ms", c("tahy")),
+                   ("program peak MiB", lambda p, v: f"{v['spicky']['program'] / MIB:.1f}")]
     if baseline:
-        hlavicka += ["baseline ms", "baseline peak MiB"]
-    print("| " + " | ".join(hlavicka) + " |")
-    print("|" + "---:|" * len(hlavicka))
+        stlpce.append(("baseline ms", c("baseline")))
+        if not wine:
+            stlpce.append(("baseline peak MiB", lambda p, v: f"{v['spicky']['baseline'] / MIB:.1f}"))
+    vypis(stlpce, vysledky)
+
+
+def vypis(stlpce, vysledky):
+    """A Markdown table: a row per size, a column per (heading, figure)."""
+    print("| " + " | ".join(nadpis for nadpis, _ in stlpce) + " |")
+    print("|" + "---:|" * len(stlpce))
     for pocet, v in vysledky.items():
-        c = v["casy"]
-        bunky = [f"{pocet:,}", f"{v['velkost'] / MIB:.2f}", f"{v['program'] * 1e3:.1f}", f"{c['pipeline'] * 1e3:.1f}",
-                 f"{c['shuf'] * 1e3:.1f}", f"{v['program_bez_vystupu'] * 1e3:.1f}", f"{c['tahy'] * 1e3:.1f}",
-                 f"{v['spicky']['program'] / MIB:.1f}"]
-        if baseline:
-            bunky += [f"{c['baseline'] * 1e3:.1f}", f"{v['spicky']['baseline'] / MIB:.1f}"]
-        print("| " + " | ".join(bunky) + " |")
+        print("| " + " | ".join(hodnota(pocet, v) for _, hodnota in stlpce) + " |")
 
 
 def main():
@@ -253,15 +277,20 @@ def main():
                         help="the draws-alone program, bench/len_tahy.cpp (default: its build in the default preset)")
     parser.add_argument("--check", action="store_true",
                         help="first check that the program lists the pipeline's records (and the baseline's bytes)")
+    parser.add_argument("--wine", nargs="?", const="wine", metavar="WINE",
+                        help="run the program and the baseline, Windows programs, under Wine (default: wine)")
     args = parser.parse_args()
     if args.pairs < 1:
         parser.error("--pairs must be at least 1")
     velkosti = [int(n) for n in args.sizes.split(",")]
     if any(n < 1 for n in velkosti):
         parser.error("--sizes must be positive")
+    if args.wine:
+        # Wine's own messages stay out of the runs.
+        os.environ["WINEDEBUG"] = "-all"
     for moznost in ("program", "baseline", "draws"):
         cesta = getattr(args, moznost)
-        if cesta is None:
+        if cesta is None or (moznost == "draws" and args.wine):
             continue
         cesta = os.path.abspath(cesta)
         if not os.access(cesta, os.X_OK):
@@ -276,7 +305,7 @@ def main():
         zaciatok = time.perf_counter()
         vysledky[pocet] = zmeraj_velkost(pocet, args)
         ohlas(f"{pocet:,} songs measured in {time.perf_counter() - zaciatok:.0f} s")
-    vypis_tabulky(vysledky, args.baseline)
+    vypis_tabulky(vysledky, args.baseline, args.wine)
 
 
 if __name__ == "__main__":

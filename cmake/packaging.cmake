@@ -49,9 +49,9 @@ function(np_cast_textu vysledok text od po odsekov)
 endfunction()
 
 if(WIN32)
-  # A flat folder: the program, an example beside it, a note on how to run it, the licence, the notices of the
-  # runtime code that the statically linked program carries and the changelog, every text with the line ends of
-  # Windows.
+  # One folder (the zip puts it in a folder of the zip's own name): the program, an example beside it, a note on
+  # how to run it, the licence, the notices of the runtime code that the statically linked program carries and
+  # the changelog, every text with the line ends of Windows.
   configure_file(packaging/NAVOD.txt ${NP_BALENIE}/NAVOD.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(examples/playlist.txt ${NP_BALENIE}/playlist.txt COPYONLY)
   configure_file(LICENSE ${NP_BALENIE}/LICENSE.txt NEWLINE_STYLE CRLF)
@@ -167,7 +167,9 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "nahodny_playlist-${PROJECT_VERSION}-win64")
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  # Every file under one folder named after the zip, so that "Extract here" puts them together, not among what
+  # the folder it is unpacked in already holds.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_PACKAGE_NAME ${NP_DEB_BALIK})

@@ -60,6 +60,10 @@ kodovanie citac::citaj_znacku_kodovania() {
     return poloha_ + k < koniec_ ? static_cast<unsigned char>(blok_[poloha_ + k]) : -1;
   };
   if ((bajt(0) == 0xFF && bajt(1) == 0xFE) || (bajt(0) == 0xFE && bajt(1) == 0xFF)) return kodovanie::utf16;
+  // The count's first digit as a UTF-16 unit, low byte first or high byte first. A file of bytes never starts
+  // so: a NUL before the count is no white space, so no count reads there, and a NUL right after a count's
+  // one digit is a byte that no text editor writes.
+  if ((je_cislica(bajt(0)) && bajt(1) == 0) || (bajt(0) == 0 && je_cislica(bajt(1)))) return kodovanie::utf16;
   if (bajt(0) == 0xEF && bajt(1) == 0xBB && bajt(2) == 0xBF) poloha_ += 3;
   return kodovanie::bajty;
 }

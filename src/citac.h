@@ -19,7 +19,7 @@ namespace nahodny_playlist {
 // What the first bytes of a file say of its encoding.
 enum class kodovanie {
   bajty,  // no mark, or the UTF-8 mark, now taken: the file is read as bytes
-  utf16,  // a UTF-16 byte order mark: the file cannot be read as bytes
+  utf16,  // UTF-16, with its byte order mark or without one: the file cannot be read as bytes
 };
 
 // Reads a playlist file from a stream, front to back, a block at a time: the stream is never read further
@@ -43,8 +43,10 @@ class citac {
   citac& operator=(citac&&) = delete;
 
   // Looks at the very start of the input for a byte order mark. Takes the UTF-8 mark (EF BB BF) when it stands
-  // there, once, so the file then reads as it would without it; reports a UTF-16 mark (FF FE or FE FF).
-  // Anything else, a part of a mark included, stays for the reads that follow.
+  // there, once, so the file then reads as it would without it; reports UTF-16 for a UTF-16 mark (FF FE or
+  // FE FF), and for a digit and a NUL byte, or a NUL byte and a digit, as the first two bytes: UTF-16 LE or BE
+  // text without a mark that starts with its count. Anything else, a part of a mark included, stays for the
+  // reads that follow.
   kodovanie citaj_znacku_kodovania();
 
   // Reads a decimal number: skips white space (empty lines included), takes an optional sign and the digits,

@@ -80,9 +80,10 @@ std::ostream* konzola_ansi();
 dekoder dekoder_ansi(unsigned int kodova_stranka);
 #endif
 
-// Makes std::cout the program's standard output for the rest of the run. POSIX: written with the system's calls,
-// each text whole: an output left non-blocking that has no room is waited on, not taken for a failure. Windows:
-// fully buffered unless it is the console.
+// Makes std::cout the program's standard output for the rest of the run; called before anything is written.
+// POSIX: written with the system's calls, each text whole: an output left non-blocking that has no room is waited
+// on, not taken for a failure. Windows: a full buffer wherever it is no console (a file, a pipe, a device such as
+// NUL, which the runtime would leave unbuffered, a byte or two a call); the console keeps its own writer.
 void nastav_vystup();
 
 // Writes `sprava` to the standard error, whole, as nastav_vystup writes the output; a failure is not reported.

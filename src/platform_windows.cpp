@@ -139,7 +139,11 @@ std::ostream* konzola_ansi() {
   return konzola;
 }
 
-void nastav_vystup() {}
+void nastav_vystup() {
+  // The runtime buffers a file or a pipe in 4 KiB, but leaves every character device unbuffered, as if it were a
+  // console: such a device gets the file's buffer, a console keeps what it has.
+  if (!je_konzola(STD_OUTPUT_HANDLE)) std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{4096});
+}
 
 void vypis_chybu(const char* sprava) { std::fputs(sprava, stderr); }
 

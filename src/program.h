@@ -25,7 +25,7 @@ struct konzola {
 // opened), writes the count line and the songs in a random order drawn from `zdroj` to `out`, or one of these messages:
 //   "Subor sa nepodarilo otvorit!"       no file,
 //   "Subor je v kodovani UTF-16, ulozte ho ako UTF-8 alebo ANSI!"
-//                                        the file starts with a UTF-16 byte order mark,
+//                                        the file is in UTF-16 (citac::citaj_znacku_kodovania),
 //   "Neplatny pocet pesniciek v subore!" the count line holds no count,
 //   "Subor sa nepodarilo precitat!"      the stream failed to read the file (after the count line, if that
 //                                        was read), and nothing is listed,

@@ -167,6 +167,21 @@ std::vector<pripad> pripady() {
        1,
        kUtf16,
        {}},
+      {"a UTF-16 LE file without a mark (cmd /u)",
+       druh::subor,
+       bajty("1\0\r\0\n\0A\0\r\0\n\0B\0\r\0\n\0"
+             "1\0\r\0\n\0"),
+       1,
+       kUtf16,
+       {}},
+      {"a UTF-16 BE file without a mark",
+       druh::subor,
+       bajty("\0"
+             "1\0\r\0\n\0A\0\r\0\n\0B\0\r\0\n\0"
+             "1\0\r\0\n"),
+       1,
+       kUtf16,
+       {}},
       {"a UTF-16 mark with nothing after it", druh::subor, "\xFF\xFE", 1, kUtf16, {}},
       {"a first byte of a UTF-16 mark alone is no mark",
        druh::subor,

@@ -196,6 +196,52 @@ TEST(NacitanieSuboru, CountLine) {
   }
 }
 
+TEST(NacitanieSuboru, EncodingAtTheStartOfTheFile) {
+  struct pripad {
+    std::string obsah;
+    kodovanie ocakavane;
+    std::int32_t pocet;  // the count read after the check, where the file is read as bytes; -1: none
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {bajty("\xFF\xFE"
+             "3\0\r\0\n\0"),
+       kodovanie::utf16, -1, "the UTF-16 LE mark"},
+      {bajty("\xFE\xFF\0"
+             "3\0\r\0\n"),
+       kodovanie::utf16, -1, "the UTF-16 BE mark"},
+      {bajty("3\0\r\0\n\0A\0"), kodovanie::utf16, -1, "UTF-16 LE without a mark: a digit, then a NUL"},
+      {bajty("\0"
+             "3\0\r\0\n\0A"),
+       kodovanie::utf16, -1, "UTF-16 BE without a mark: a NUL, then a digit"},
+      {bajty("3\0"), kodovanie::utf16, -1, "a file of one UTF-16 LE digit"},
+      {"3\r\nA\r\n", kodovanie::bajty, 3, "a count of one digit"},
+      {"\xEF\xBB\xBF"
+       "3\r\n",
+       kodovanie::bajty, 3, "the UTF-8 mark is taken"},
+      {"3", kodovanie::bajty, 3, "a file of one digit"},
+      {bajty("12\0\n"), kodovanie::bajty, 12, "a NUL after the count's second digit is the rest of its line"},
+      {bajty("\0\n3\n"), kodovanie::bajty, -1, "a NUL and no digit: no count, as before"},
+      {"", kodovanie::bajty, -1, "an empty file"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    for (const sposob& s : {sposob{}, sposob{citac::kNajmensiBlok, 0}, sposob{citac::kVelkostBloku, 1}}) {
+      SCOPED_TRACE(popis(s));
+      std::istringstream cely(p.obsah);
+      fuzz::po_kusoch kusy(p.obsah, s.kus);
+      std::istream po_kusoch_subor(&kusy);
+      citac vstup(s.kus == 0 ? static_cast<std::istream&>(cely) : po_kusoch_subor, s.velkost_bloku);
+      EXPECT_EQ(vstup.citaj_znacku_kodovania(), p.ocakavane);
+      if (p.ocakavane == kodovanie::bajty) {
+        std::int32_t pocet = -1;
+        citaj_pocet(vstup, pocet);
+        EXPECT_EQ(pocet, p.pocet) << "the bytes after the check read as they stand";
+      }
+    }
+  }
+}
+
 TEST(NacitanieSuboru, ABlockTooSmallForANamesLineIsRefused) {
   std::istringstream subor("1\nA\nB\n1\n");
   EXPECT_THROW(citac(subor, citac::kNajmensiBlok - 1), std::invalid_argument);

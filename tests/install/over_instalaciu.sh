@@ -6,7 +6,8 @@
 #   over_instalaciu.sh prefix BUILD_DIR EXAMPLE    cmake --install into a temporary prefix
 #   over_instalaciu.sh deb    PACKAGE_DIR EXAMPLE  dpkg -i the .deb, run it from the PATH, dpkg -r it
 #   over_instalaciu.sh zip    PACKAGE_DIR EXAMPLE EMULATOR...
-#                                                  unpack the Windows zip into an empty folder, run it there
+#                                                  unpack the Windows zip into an empty folder, check that it
+#                                                  unpacked into one folder of its own name, run it there
 #
 # Installing the .deb needs root: run by another user, the deb mode says so and exits 77, which CTest reports as
 # a skipped test.
@@ -120,20 +121,26 @@ case "$rezim" in
   zip)
     zipy=("$zdroj"/*.zip)
     [ ${#zipy[@]} -eq 1 ] && [ -f "${zipy[0]}" ] || zlyhaj "expected one .zip in $zdroj"
+    # Everything in one folder named after the zip, so that unpacking it "here" scatters nothing.
+    priecinok=$(basename "${zipy[0]}" .zip)
+    cudzie=$(cmake -E tar tf "${zipy[0]}" | grep -v "^$priecinok/." || true)
+    [ -z "$cudzie" ] || zlyhaj "entries of the zip outside its folder $priecinok/: $cudzie"
     mkdir "$docasny/unpacked"
     (cd "$docasny/unpacked" && cmake -E tar xf "${zipy[0]}")
+    [ "$(ls -A "$docasny/unpacked")" = "$priecinok" ] || zlyhaj "the zip unpacks into more than $priecinok"
+    rozbaleny="$docasny/unpacked/$priecinok"
     for subor in nahodny_playlist.exe playlist.txt NAVOD.txt LICENSE.txt LICENSE-THIRD-PARTY.txt CHANGELOG.txt; do
-      [ -f "$docasny/unpacked/$subor" ] || zlyhaj "no $subor in the zip"
+      [ -f "$rozbaleny/$subor" ] || zlyhaj "no $subor in the zip's folder"
     done
     # Every text for Windows has CR LF line ends, and no line end without its CR.
     for subor in playlist.txt NAVOD.txt LICENSE.txt LICENSE-THIRD-PARTY.txt CHANGELOG.txt; do
-      lf=$(tr -cd '\n' < "$docasny/unpacked/$subor" | wc -c)
-      crlf=$(grep -c $'\r$' "$docasny/unpacked/$subor" || true)
+      lf=$(tr -cd '\n' < "$rozbaleny/$subor" | wc -c)
+      crlf=$(grep -c $'\r$' "$rozbaleny/$subor" || true)
       [ "$lf" -gt 0 ] && [ "$lf" -eq "$crlf" ] || zlyhaj "$subor has line ends without CR ($crlf of $lf with CR)"
     done
     # One line end on the standard input answers the command interpreter's pause.
-    (cd "$docasny/unpacked" && echo | "$@" nahodny_playlist.exe > out.txt) || zlyhaj "exit status $?"
-    over_vypis "$docasny/unpacked/out.txt"
+    (cd "$rozbaleny" && echo | "$@" nahodny_playlist.exe > out.txt) || zlyhaj "exit status $?"
+    over_vypis "$rozbaleny/out.txt"
     ;;
   *)
     zlyhaj "unknown mode $rezim"

@@ -19,7 +19,7 @@ import sys
 import unittest
 import zipfile
 
-from balik import cesta_k_zipu
+from balik import cesta_k_zipu, precitaj_zo_zipu
 
 MAPA = None
 POZNAMKY = None
@@ -30,8 +30,7 @@ NAZOV = "LICENSE-THIRD-PARTY.txt"
 def nacitaj_poznamky(cesta: str) -> str:
     cesta = cesta_k_zipu(cesta)
     if zipfile.is_zipfile(cesta):
-        with zipfile.ZipFile(cesta) as archiv:
-            return archiv.read(NAZOV).decode("utf-8")
+        return precitaj_zo_zipu(cesta, NAZOV).decode("utf-8")
     with open(cesta, encoding="utf-8") as subor:
         return subor.read()
 

@@ -15,7 +15,7 @@ import unittest
 import xml.etree.ElementTree as ET
 import zipfile
 
-from balik import cesta_k_zipu
+from balik import cesta_k_zipu, precitaj_zo_zipu
 
 import pefile
 
@@ -47,8 +47,7 @@ def nacitaj_program(cesta: str) -> pefile.PE:
     """The program from an .exe, from a zip, or from the one zip in a folder."""
     cesta = cesta_k_zipu(cesta)
     if zipfile.is_zipfile(cesta):
-        with zipfile.ZipFile(cesta) as archiv:
-            return pefile.PE(data=archiv.read(NAZOV))
+        return pefile.PE(data=precitaj_zo_zipu(cesta, NAZOV))
     return pefile.PE(cesta)
 
 
