@@ -72,14 +72,14 @@ class beziaci_program {
       _exit(127);
     }
     close(rura[1]);
-    citanie_ = rura[0];
+    rura_ = rura[0];
   }
   ~beziaci_program() {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (citanie_ >= 0) close(citanie_);
+    if (rura_ >= 0) close(rura_);
   }
   beziaci_program(const beziaci_program&) = delete;
   beziaci_program& operator=(const beziaci_program&) = delete;
@@ -93,9 +93,9 @@ class beziaci_program {
     while (!kym(vystup_)) {
       const auto zostava = std::chrono::duration_cast<std::chrono::milliseconds>(koniec - hodiny::now());
       if (zostava.count() <= 0) break;
-      pollfd p{citanie_, POLLIN, 0};
+      pollfd p{rura_, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(zostava.count())) <= 0) continue;
-      const ssize_t precitane = read(citanie_, kus, sizeof kus);
+      const ssize_t precitane = read(rura_, kus, sizeof kus);
       if (precitane <= 0) break;
       if (vystup_.size() < (std::size_t{1} << 20)) vystup_.append(kus, static_cast<std::size_t>(precitane));
     }
@@ -121,7 +121,7 @@ class beziaci_program {
 
  private:
   pid_t pid_ = -1;
-  int citanie_ = -1;
+  int rura_ = -1;
   std::string vystup_;
 };
 

@@ -175,7 +175,7 @@ class zlyhavajuci_subor : public std::streambuf {
 };
 
 TEST(Spusti, AFileThatCannotBeReadEndsWithItsOwnMessageAndNoListing) {
-  const auto citanie = [] { throw std::ios_base::failure("read"); };
+  const auto chyba_citania = [] { throw std::ios_base::failure("read"); };
   const auto pamat = [] { throw std::bad_alloc(); };
   const std::string obsah = "2\nA\nB\n1\nC\nD\n2\n";
   const std::string neprecitany = "Subor sa nepodarilo precitat!\n";
@@ -186,15 +186,16 @@ TEST(Spusti, AFileThatCannotBeReadEndsWithItsOwnMessageAndNoListing) {
     const char* preco;
   };
   const pripad pripady[] = {
-      {0, citanie, neprecitany, "the first read fails: not an empty file"},
-      {1, citanie, neprecitany, "the count line cut short is no count"},
-      {2, citanie, neprecitany, "the count's line read, the next read fails: the count line waits for the songs"},
-      {6, citanie, "pocet pesniciek v playliste je :2\n" + neprecitany,
+      {0, chyba_citania, neprecitany, "the first read fails: not an empty file"},
+      {1, chyba_citania, neprecitany, "the count line cut short is no count"},
+      {2, chyba_citania, neprecitany, "the count's line read, the next read fails: the count line waits for the songs"},
+      {6, chyba_citania, "pocet pesniciek v playliste je :2\n" + neprecitany,
        "the songs cut short: the count line, then the message, and no listing"},
-      {obsah.size() - 1, citanie, "pocet pesniciek v playliste je :2\n" + neprecitany, "the last byte cannot be read"},
+      {obsah.size() - 1, chyba_citania, "pocet pesniciek v playliste je :2\n" + neprecitany,
+       "the last byte cannot be read"},
       {6, pamat, "pocet pesniciek v playliste je :2\nNedostatok pamate!\n",
        "a stream out of memory is out of memory, not a read error"},
-      {obsah.size(), citanie, "", "the whole file read: a listing"},
+      {obsah.size(), chyba_citania, "", "the whole file read: a listing"},
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
