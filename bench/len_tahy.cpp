@@ -10,6 +10,7 @@
 //
 // It prints one checksum of the order, so that no draw can be left out by the compiler.
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,9 +19,9 @@
 
 namespace {
 
-constexpr std::uint64_t kNajviacPesniciek = 0x7FFFFFFF;  // the program's count is a 32-bit signed number
+constexpr std::uint64_t kNajviacSkladieb = 0x7FFFFFFF;  // the program's count is a 32-bit signed number
 
-// Reads a count (digits, up to kNajviacPesniciek) from the start of `text`, after a UTF-8 byte order mark and
+// Reads a count (digits, up to kNajviacSkladieb) from the start of `text`, after a UTF-8 byte order mark and
 // blanks; false for anything else. Enough for the files that bench.py writes, not the program's every rule.
 bool citaj_pocet(const char* text, std::uint64_t& pocet) {
   if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
@@ -29,7 +30,7 @@ bool citaj_pocet(const char* text, std::uint64_t& pocet) {
   std::uint64_t hodnota = 0;
   for (; std::isdigit(static_cast<unsigned char>(*text)) != 0; ++text) {
     hodnota = hodnota * 10 + static_cast<std::uint64_t>(*text - '0');
-    if (hodnota > kNajviacPesniciek) return false;
+    if (hodnota > kNajviacSkladieb) return false;
   }
   if (*text != '\0' && *text != '\r' && *text != '\n' && *text != ' ' && *text != '\t') return false;
   pocet = hodnota;
@@ -67,12 +68,13 @@ int main(int argc, char** argv) {
     std::fputs("usage: len_tahy PLAYLIST|COUNT\n", stderr);
     return 2;
   }
-  std::vector<std::uint64_t> vytiahnute((n + 63) / 64);  // one bit per index: already placed
+  // n is at most kNajviacSkladieb, so an index fits a size_t on every target.
+  std::vector<std::uint64_t> vytiahnute(static_cast<std::size_t>((n + 63) / 64));  // one bit per index: placed
   std::uint64_t kontrolny_sucet = 0;
   for (std::uint64_t pozicia = 0; pozicia < n; ++pozicia) {
-    std::uint64_t index = 0;
+    std::size_t index = 0;
     do {
-      index = vytiahni(n);
+      index = static_cast<std::size_t>(vytiahni(n));
     } while (((vytiahnute[index / 64] >> (index % 64)) & 1U) != 0);
     vytiahnute[index / 64] |= std::uint64_t{1} << (index % 64);
     kontrolny_sucet = kontrolny_sucet * 31 + index;

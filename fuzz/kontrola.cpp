@@ -36,8 +36,8 @@ std::string skontroluj(std::string_view obsah) {
   std::int32_t pocet = 0;
   {
     std::istringstream subor{std::string(obsah)};
-    citac vstup(subor);
-    if (vstup.citaj_znacku_kodovania() == kodovanie::bajty && citaj_pocet(vstup, pocet) && pocet > kMaxPocet) {
+    citac citanie(subor);
+    if (citanie.citaj_znacku_kodovania() == kodovanie::bajty && citaj_pocet(citanie, pocet) && pocet > kMaxPocet) {
       return {};
     }
   }
@@ -65,15 +65,16 @@ std::string skontroluj(std::string_view obsah) {
 
   // The reader with its usual block and with a small one, which the file crosses again and again.
   std::istringstream subor{std::string(obsah)};
-  citac vstup(subor);
+  citac citanie(subor);
   std::istringstream subor_znova{std::string(obsah)};
-  citac vstup_malym_blokom(subor_znova, velkost_bloku);
-  if (vstup.citaj_znacku_kodovania() != kodovanie::bajty || !citaj_pocet(vstup, pocet)) return {};
+  citac citanie_malym_blokom(subor_znova, velkost_bloku);
+  if (citanie.citaj_znacku_kodovania() != kodovanie::bajty || !citaj_pocet(citanie, pocet)) return {};
   std::int32_t pocet_znova = -1;
-  vstup_malym_blokom.citaj_znacku_kodovania();
-  if (!citaj_pocet(vstup_malym_blokom, pocet_znova) || pocet_znova != pocet) return "a small block reads another count";
-  const playlist zoznam(vstup, pocet);
-  const playlist zoznam_malym_blokom(vstup_malym_blokom, pocet);
+  citanie_malym_blokom.citaj_znacku_kodovania();
+  if (!citaj_pocet(citanie_malym_blokom, pocet_znova) || pocet_znova != pocet)
+    return "a small block reads another count";
+  const playlist zoznam(citanie, pocet);
+  const playlist zoznam_malym_blokom(citanie_malym_blokom, pocet);
   for (std::int32_t k = 0; k < pocet; ++k) {
     const track& t = zoznam.skladba(k);
     for (const std::string_view text : {t.interpret(), t.nazov()}) {

@@ -11,21 +11,21 @@
 
 namespace nahodny_playlist {
 
-bool citaj_pocet(citac& subor, std::int32_t& pocet) {
+bool citaj_pocet(citac& citanie, std::int32_t& pocet) {
   std::int32_t hodnota = 0;
-  if (!subor.citaj_cislo(hodnota) || hodnota < 0) return false;
+  if (!citanie.citaj_cislo(hodnota) || hodnota < 0) return false;
   pocet = hodnota;
   return true;
 }
 
-track citaj_skladbu(citac& subor, pamat_mien& mena) {
+track citaj_skladbu(citac& citanie, pamat_mien& mena) {
   // Both names go straight from the reader's block into the store, their one copy.
-  const mena_skladby ulozene = mena.uloz([&subor](char* ciel) { return subor.citaj_meno(ciel); });
+  const mena_skladby ulozene = mena.uloz([&citanie](char* ciel) { return citanie.citaj_meno(ciel); });
   std::int32_t dlzka = 0;
-  subor.citaj_cislo(dlzka);
-  track skladba;
-  skladba.nastav_data(ulozene, dlzka);
-  return skladba;
+  citanie.citaj_cislo(dlzka);
+  track t;
+  t.nastav_data(ulozene, dlzka);
+  return t;
 }
 
 namespace {
@@ -40,20 +40,20 @@ inline void predcitaj(const void* adresa) {
 
 }  // namespace
 
-playlist::playlist(citac& subor, std::int32_t pocet_skladieb)
+playlist::playlist(citac& citanie, std::int32_t pocet_skladieb)
     : pocet(pocet_skladieb), pesnicky(static_cast<std::size_t>(pocet_skladieb)) {
-  nastav_trc(subor);
+  nastav_trc(citanie);
 }
 
-void playlist::nastav_trc(citac& subor) {
+void playlist::nastav_trc(citac& citanie) {
   // Once the file has ended or a read has failed, every song left keeps its empty names and length 0.
-  for (std::int32_t i = 0; i < pocet && !subor.skoncil(); ++i) pesnicky.pridaj(citaj_skladbu(subor, mena));
+  for (std::int32_t i = 0; i < pocet && !citanie.skoncil(); ++i) pesnicky.pridaj(citaj_skladbu(citanie, mena));
 }
 
 poradie playlist::vytvor_nahodne_poradie(const zdroj_nahody& zdroj) const { return {pocet, zdroj}; }
 
 bool playlist::mena_su_utf8() const {
-  for (std::size_t k = 0; k < pesnicky.pocet(); ++k) {
+  for (std::size_t k = 0; k < pesnicky.pridane(); ++k) {
     const track& t = pesnicky[k];
     if (!je_utf8(t.interpret(), t.interpret_orezany()) || !je_utf8(t.nazov(), t.nazov_orezany())) return false;
   }
@@ -79,7 +79,7 @@ bool playlist::vypis_playlist(std::ostream& out, poradie& prehravanie) const {
   static_assert(vytiahnute.size() >= kDopredu + kNaraz);
   const auto n = static_cast<std::size_t>(pocet);
   std::size_t pocet_vytiahnutych = 0;
-  const auto skladba = [&](std::size_t k) { return vytiahnute[k % vytiahnute.size()]; };
+  const auto v_poradi = [&](std::size_t k) { return vytiahnute[k % vytiahnute.size()]; };
   for (std::size_t k = 0; k < n; ++k) {
     if (k + kDopredu >= pocet_vytiahnutych) {
       for (const std::size_t koniec_tahov = std::min(n, pocet_vytiahnutych + kNaraz); pocet_vytiahnutych < koniec_tahov;
@@ -87,14 +87,14 @@ bool playlist::vypis_playlist(std::ostream& out, poradie& prehravanie) const {
         vytiahnute[pocet_vytiahnutych % vytiahnute.size()] = &pesnicky[static_cast<std::size_t>(prehravanie.dalsie())];
       }
     }
-    if (k + kDopredu < n) predcitaj(skladba(k + kDopredu));
-    if (k + kDopredu / 2 < n) predcitaj(skladba(k + kDopredu / 2)->interpret().data());
+    if (k + kDopredu < n) predcitaj(v_poradi(k + kDopredu));
+    if (k + kDopredu / 2 < n) predcitaj(v_poradi(k + kDopredu / 2)->interpret().data());
     if (static_cast<std::size_t>(koniec - p) < track::kNajdlhsiZapis) {
       // A write that fails ends the listing: no song after it is drawn.
       if (!out.write(davka.get(), p - davka.get())) return false;
       p = davka.get();
     }
-    p = skladba(k)->zapis_udaje(p);
+    p = v_poradi(k)->zapis_udaje(p);
   }
   return static_cast<bool>(out.write(davka.get(), p - davka.get()));
 }

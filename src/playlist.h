@@ -18,14 +18,14 @@
 
 namespace nahodny_playlist {
 
-// Reads the song count from the first line of `subor`. Returns false when that line holds no number that
+// Reads the song count from the first line that `citanie` reads. Returns false when that line holds no number that
 // fits in 32 bits, or a negative one.
-bool citaj_pocet(citac& subor, std::int32_t& pocet);
+bool citaj_pocet(citac& citanie, std::int32_t& pocet);
 
-// Reads one song from `subor`: its performer's name and its title into `mena`, and its length (0 when no number
+// Reads one song through `citanie`: its performer's name and its title into `mena`, and its length (0 when no number
 // stands there), and returns its track, which points into `mena` and notes which name the reader cut. Throws
 // std::bad_alloc when the names do not fit in memory; `mena` keeps nothing of the song then.
-track citaj_skladbu(citac& subor, pamat_mien& mena);
+track citaj_skladbu(citac& citanie, pamat_mien& mena);
 
 // The songs of a playlist file, read whole when it is made and unchanged after that.
 class playlist {
@@ -33,10 +33,10 @@ class playlist {
   // The bytes of songs that the listing puts together before it writes them.
   static constexpr std::size_t kVelkostDavky = std::size_t{1} << 16;
 
-  // Reads `pocet_skladieb` songs (>= 0) from `subor`, positioned just after the count line, in file order, as
+  // Reads `pocet_skladieb` songs (>= 0) through `citanie`, which stands just after the count line, in file order, as
   // far as the file holds them: once the file has ended or a read has failed, the songs left are empty and
   // take no memory. Throws std::bad_alloc when the songs the file holds do not fit in memory.
-  playlist(citac& subor, std::int32_t pocet_skladieb);
+  playlist(citac& citanie, std::int32_t pocet_skladieb);
 
   // A random play order of the songs, drawn from `zdroj` as the listing goes. Throws std::bad_alloc when its
   // bits do not fit in memory.
@@ -57,7 +57,7 @@ class playlist {
 
  private:
   // Reads the songs (the constructor's work).
-  void nastav_trc(citac& subor);
+  void nastav_trc(citac& citanie);
 
   std::int32_t pocet;
   pamat_mien mena;  // the bytes of every name, which the tracks point to

@@ -19,22 +19,22 @@ zdroj_nahody::zdroj_nahody(std::function<int()> dalsie, int max, perioda_zdroja 
   if (max_ < 1) throw std::invalid_argument("zdroj_nahody: the largest value must be at least 1");
 }
 
-std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj) {
-  const auto zaklad = static_cast<std::uint64_t>(zdroj.max()) + 1;
-  const auto n = static_cast<std::uint64_t>(pocet);
-  // rozsah < n <= 2^31 before each step and zaklad <= 2^31, so nothing here overflows 64 bits.
-  auto hodnota = static_cast<std::uint64_t>(zdroj.dalsie());
-  for (std::uint64_t rozsah = zaklad; rozsah < n; rozsah *= zaklad) {
-    hodnota = hodnota * zaklad + static_cast<std::uint64_t>(zdroj.dalsie());
-  }
-  return static_cast<std::int32_t>(hodnota % n);
-}
-
 int volania_na_tah(std::int32_t pocet, const zdroj_nahody& zdroj) {
   const auto zaklad = static_cast<std::uint64_t>(zdroj.max()) + 1;
+  // rozsah < pocet <= 2^31 before each step and zaklad <= 2^31, so nothing here overflows 64 bits.
   int volania = 1;
   for (std::uint64_t rozsah = zaklad; rozsah < static_cast<std::uint64_t>(pocet); rozsah *= zaklad) ++volania;
   return volania;
+}
+
+std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj) {
+  const auto zaklad = static_cast<std::uint64_t>(zdroj.max()) + 1;
+  // The number is below zaklad^volania, which is below 2^31 * zaklad <= 2^62.
+  auto hodnota = static_cast<std::uint64_t>(zdroj.dalsie());
+  for (int volanie = volania_na_tah(pocet, zdroj); volanie > 1; --volanie) {
+    hodnota = hodnota * zaklad + static_cast<std::uint64_t>(zdroj.dalsie());
+  }
+  return static_cast<std::int32_t>(hodnota % static_cast<std::uint64_t>(pocet));
 }
 
 // The bits come from calloc (below), so they go back to free.

@@ -9,15 +9,15 @@
 
 namespace nahodny_playlist {
 
-// A source of pseudo-random numbers: every call of `dalsie` returns a value from 0 to `max`. The program
-// passes a callable over std::rand and RAND_MAX, never seeded, so a file gives the same order on every run with
-// the same C library (the Linux and the Windows builds give different orders).
 // A number of calls of a source after which its values always repeat (the period of its generator's state, or a
 // multiple of it); 0: not known.
 struct perioda_zdroja {
   std::uint64_t volania = 0;
 };
 
+// A source of pseudo-random numbers: every call of `dalsie` returns a value from 0 to `max`. The program
+// passes a callable over std::rand and RAND_MAX, never seeded, so a file gives the same order on every run with
+// the same C library (the Linux and the Windows builds give different orders).
 class zdroj_nahody {
  public:
   // `perioda`: when the values repeat, if that is known. Throws std::invalid_argument when `dalsie` is empty or `max`
@@ -34,26 +34,28 @@ class zdroj_nahody {
   perioda_zdroja perioda_;
 };
 
-// One draw of an index from 0 to `pocet` - 1 (`pocet` > 0). When `pocet` is at most `zdroj.max()` + 1 this is
-// exactly one call reduced modulo `pocet`; a larger `pocet` could never be covered by one call, so as many
-// successive calls as it takes are combined into one number (each a digit in base `zdroj.max()` + 1, the first
-// the most significant) and that number is reduced modulo `pocet`.
-std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj);
-
-// How many calls of `zdroj` one draw of an index from 0 to `pocet` - 1 takes (vytiahni).
+// How many calls of `zdroj` one draw of an index from 0 to `pocet` - 1 takes: 1 when `pocet` is at most
+// `zdroj.max()` + 1, else as many as it takes for `zdroj.max()` + 1 to that power to reach `pocet`.
 int volania_na_tah(std::int32_t pocet, const zdroj_nahody& zdroj);
+
+// One draw of an index from 0 to `pocet` - 1 (`pocet` > 0): volania_na_tah successive calls read as the digits of
+// one number in base `zdroj.max()` + 1, the first the most significant, reduced modulo `pocet` (one call: its
+// value modulo `pocet`).
+std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj);
 
 // The random play order of `pocet` songs, drawn one song at a time as it is listed. For each place in turn it
 // draws an index and draws again while that index already has an earlier place, so with the same source it
 // gives the same order, draw for draw, as a scan of the earlier places would; it keeps one bit per index, not
 // the order, and the check costs O(1), not a scan.
 //
-// That alone never ends where the source cannot draw some index (a large count from a generator of a small
-// state: two outputs of a 32-bit state in a row take at most 2^32 of the 2^30 or more values they might). When
-// the source's period is known, the draws of an order repeat with the period (counted in draws) that it gives;
-// so once that many draws in a row have all met indices already placed, every later draw would too. From then
-// on, for the rest of the order, a draw that meets a placed index takes the next free index after it (going
-// round past the last). An order that the draws alone complete is never changed, and every order completes.
+// That alone never ends where the draws cannot reach some index. A draw of several calls reads successive
+// values of one generator, so it gives only what the generator's states lead to: the Windows runtime's rand, a
+// 32-bit state read 15 bits a call, draws two calls at a time from 2^31 states, which give 942,899,200 of the
+// 2^30 numbers that two calls might. When the source's period is known, the draws of an order repeat with the
+// period (counted in draws) that it gives; so once that many draws in a row have all met indices already placed,
+// every later draw would too. From then on, for the rest of the order, a draw that meets a placed index takes the
+// next free index after it (going round past the last). An order that the draws alone complete is never changed,
+// and every order completes.
 class poradie {
  public:
   // An order of the indices 0 to `pocet` - 1 (`pocet` >= 0), none drawn yet, to be drawn from `zdroj`, which

@@ -10,22 +10,22 @@
 
 namespace nahodny_playlist {
 
-int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, const konzola& na_konzolu) {
-  if (subor == nullptr) {
+int spusti(std::istream* vstup, std::ostream& out, const zdroj_nahody& zdroj, const konzola& na_konzolu) {
+  if (vstup == nullptr) {
     out << "Subor sa nepodarilo otvorit!\n";
     return 1;
   }
   constexpr const char* kNeprecitany = "Subor sa nepodarilo precitat!\n";
   try {
-    citac vstup(*subor);
-    if (vstup.citaj_znacku_kodovania() == kodovanie::utf16) {
+    citac citanie(*vstup);
+    if (citanie.citaj_znacku_kodovania() == kodovanie::utf16) {
       out << "Subor je v kodovani UTF-16, ulozte ho ako UTF-8 alebo ANSI!\n";
       return 1;
     }
     std::int32_t pocet = 0;
-    const bool pocet_precitany = citaj_pocet(vstup, pocet);
+    const bool pocet_precitany = citaj_pocet(citanie, pocet);
     // A count that a failed read cut short is no count.
-    if (vstup.chyba_citania()) {
+    if (citanie.chyba_citania()) {
       out << kNeprecitany;
       return 1;
     }
@@ -34,8 +34,8 @@ int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, co
       return 1;
     }
     out << "pocet pesniciek v playliste je :" << pocet << '\n';
-    const playlist zoznam(vstup, pocet);
-    if (vstup.chyba_citania()) {
+    const playlist zoznam(citanie, pocet);
+    if (citanie.chyba_citania()) {
       out << kNeprecitany;
       return 1;
     }

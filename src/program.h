@@ -21,8 +21,9 @@ struct konzola {
   std::ostream* ansi = nullptr;
 };
 
-// Reads the playlist from `subor` (a UTF-8 byte order mark at its start is skipped) (null when the file could not be
-// opened), writes the count line and the songs in a random order drawn from `zdroj` to `out`, or one of these messages:
+// Reads the playlist from `vstup` (null: the file could not be opened), a UTF-8 byte order mark at its start
+// skipped, and writes the count line and the songs in a random order drawn from `zdroj` to `out`, or one of these
+// messages:
 //   "Subor sa nepodarilo otvorit!"       no file,
 //   "Subor je v kodovani UTF-16, ulozte ho ako UTF-8 alebo ANSI!"
 //                                        the file is in UTF-16 (citac::citaj_znacku_kodovania),
@@ -36,7 +37,7 @@ struct konzola {
 // go there instead, after `out` has been flushed. The listing stops at the first write that fails (no song is
 // drawn after it), without a message: the stream tells it.
 // Returns the exit status: 0 after a whole listing, 1 after a message or a failed write. Nothing else is flushed.
-int spusti(std::istream* subor, std::ostream& out, const zdroj_nahody& zdroj, const konzola& na_konzolu = {});
+int spusti(std::istream* vstup, std::ostream& out, const zdroj_nahody& zdroj, const konzola& na_konzolu = {});
 
 }  // namespace nahodny_playlist
 

@@ -29,15 +29,15 @@ class skladby {
     if (volne_ == koniec_) nove_pole();
     std::construct_at(volne_, t);
     ++volne_;
-    ++pocet_;
+    ++pridane_;
   }
 
   // How many tracks have been added.
-  [[nodiscard]] std::size_t pocet() const { return pocet_; }
+  [[nodiscard]] std::size_t pridane() const { return pridane_; }
 
   // The track of song `index` (below the `najviac` given): the one added in that place, or an empty track.
   [[nodiscard]] const track& operator[](std::size_t index) const {
-    if (index >= pocet_) return kPrazdna;
+    if (index >= pridane_) return kPrazdna;
     // Array k holds the songs from prve * (2^k - 1) on, prve * 2^k of them.
     const auto k = static_cast<std::size_t>(std::bit_width((index >> bity_prveho_) + 1)) - 1;
     return polia_[k][index + (std::size_t{1} << bity_prveho_) - (std::size_t{1} << (bity_prveho_ + k))];
@@ -53,7 +53,7 @@ class skladby {
 
   std::size_t najviac_;
   std::size_t bity_prveho_;  // the first array holds 2^bity_prveho_ tracks
-  std::size_t pocet_ = 0;
+  std::size_t pridane_ = 0;
   track* volne_ = nullptr;   // where the next track goes
   track* koniec_ = nullptr;  // the end of the last array
   std::array<pole<track>, kNajviacPoli> polia_{};

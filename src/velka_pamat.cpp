@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Fresh, zeroed memory for the large arrays, with huge pages where the system has them.
+// Memory for the large arrays, left uninitialized, with huge pages where the system has them.
 #include "velka_pamat.h"
 
 #include <limits>

@@ -34,14 +34,14 @@ using pole = std::unique_ptr<T[], uvolni_pole>;
 // process on a failed throwing allocation instead.)
 void* vyziadaj_pamat(std::size_t velkost, uvolni_pole& uvolni);
 
-// Memory for `pocet` objects of type T, as vyziadaj_pamat gives it; they are not constructed. T owns nothing,
+// Memory for `kolko` objects of type T, as vyziadaj_pamat gives it; they are not constructed. T owns nothing,
 // so the array is freed with nothing destroyed first.
 template <typename T>
-pole<T> vytvor_pole(std::size_t pocet) {
+pole<T> vytvor_pole(std::size_t kolko) {
   static_assert(std::is_trivially_destructible_v<T>);
-  if (pocet > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+  if (kolko > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
   uvolni_pole uvolni;
-  void* pamat = vyziadaj_pamat(pocet * sizeof(T), uvolni);
+  void* pamat = vyziadaj_pamat(kolko * sizeof(T), uvolni);
   return pole<T>(static_cast<T*>(pamat), uvolni);
 }
 

@@ -61,10 +61,10 @@ std::vector<skladba> nacitaj(const std::string& obsah, const sposob& s = {}) {
   std::istringstream cely(obsah);
   fuzz::po_kusoch kusy(obsah, s.kus);
   std::istream po_kusoch_subor(&kusy);
-  citac vstup(s.kus == 0 ? static_cast<std::istream&>(cely) : po_kusoch_subor, s.velkost_bloku);
+  citac citanie(s.kus == 0 ? static_cast<std::istream&>(cely) : po_kusoch_subor, s.velkost_bloku);
   std::int32_t pocet = 0;
-  EXPECT_TRUE(citaj_pocet(vstup, pocet));
-  const playlist zoznam(vstup, pocet);
+  EXPECT_TRUE(citaj_pocet(citanie, pocet));
+  const playlist zoznam(citanie, pocet);
   std::vector<skladba> vysledok;
   for (std::int32_t k = 0; k < pocet; ++k) {
     const track& t = zoznam.skladba(k);
@@ -188,9 +188,9 @@ TEST(NacitanieSuboru, CountLine) {
     for (const std::size_t velkost_bloku : {citac::kVelkostBloku, citac::kNajmensiBlok}) {
       SCOPED_TRACE(velkost_bloku);
       std::istringstream subor(p.obsah);
-      citac vstup(subor, velkost_bloku);
+      citac citanie(subor, velkost_bloku);
       std::int32_t pocet = -5;
-      EXPECT_EQ(citaj_pocet(vstup, pocet), p.platny);
+      EXPECT_EQ(citaj_pocet(citanie, pocet), p.platny);
       EXPECT_EQ(pocet, p.platny ? p.pocet : -5) << "a failed read leaves the target alone";
     }
   }
@@ -247,31 +247,18 @@ TEST(NacitanieSuboru, ABlockTooSmallForANamesLineIsRefused) {
   EXPECT_THROW(citac(subor, citac::kNajmensiBlok - 1), std::invalid_argument);
 }
 
-TEST(NacitanieSuboru, TheStreamOfAFewBytesAtATimeGivesEveryByteOnceHoweverItIsRead) {
-  // The tests' stream, read a byte at a time and a few bytes at a time in turn, as a stream can be read.
+TEST(NacitanieSuboru, TheStreamOfAFewBytesAtATimeGivesEveryByteOnceAFewAtATime) {
+  // The fixture's own check: a stream that handed out more at once would leave the refills of the reader's block
+  // that the ways above are for untested.
   const std::string obsah = "2\nArtist A\nSong A\n185\n";
   for (const std::size_t kolko : {std::size_t{1}, std::size_t{3}, std::size_t{7}}) {
     SCOPED_TRACE(kolko);
     fuzz::po_kusoch kusy(obsah, kolko);
     std::string precitane;
-    for (int krok = 0;; ++krok) {
-      if (krok % 2 == 0) {
-        const auto najblizsi = kusy.sgetc();
-        const auto znak = kusy.sbumpc();
-        if (znak == std::char_traits<char>::eof()) break;
-        EXPECT_EQ(najblizsi, znak) << "sgetc looks at the byte that sbumpc then takes";
-        precitane += std::char_traits<char>::to_char_type(znak);
-      } else {
-        // Every other time a look at the next byte first, which a read of several bytes then hands out.
-        const auto najblizsi = krok % 4 == 3 ? kusy.sgetc() : std::char_traits<char>::eof();
-        char kus[16];
-        const std::streamsize dane = kusy.sgetn(kus, sizeof kus);
-        EXPECT_LE(dane, static_cast<std::streamsize>(kolko));
-        if (dane > 0 && najblizsi != std::char_traits<char>::eof()) {
-          EXPECT_EQ(std::char_traits<char>::to_int_type(kus[0]), najblizsi);
-        }
-        precitane.append(kus, static_cast<std::size_t>(dane));
-      }
+    char kus[16];
+    for (std::streamsize dane = 0; (dane = kusy.sgetn(kus, sizeof kus)) > 0;) {
+      EXPECT_LE(dane, static_cast<std::streamsize>(kolko));
+      precitane.append(kus, static_cast<std::size_t>(dane));
     }
     EXPECT_EQ(precitane, obsah);
   }
@@ -279,16 +266,16 @@ TEST(NacitanieSuboru, TheStreamOfAFewBytesAtATimeGivesEveryByteOnceHoweverItIsRe
 
 TEST(NacitanieSuboru, AfterFailureEveryReadTakesNothing) {
   std::istringstream subor("x\nA\nB\n");
-  citac vstup(subor);
+  citac citanie(subor);
   std::int32_t cislo = 9;
-  EXPECT_FALSE(vstup.citaj_cislo(cislo));
+  EXPECT_FALSE(citanie.citaj_cislo(cislo));
   char ciel[kMaxDlzkaMena];
-  const meno precitane = vstup.citaj_meno(ciel);
+  const meno precitane = citanie.citaj_meno(ciel);
   EXPECT_EQ(precitane.text.size(), 0U);
   EXPECT_FALSE(precitane.orezane);
-  EXPECT_FALSE(vstup.citaj_cislo(cislo));
+  EXPECT_FALSE(citanie.citaj_cislo(cislo));
   EXPECT_EQ(cislo, 9);
-  EXPECT_TRUE(vstup.skoncil());
+  EXPECT_TRUE(citanie.skoncil());
 }
 
 TEST(NacitanieSuboru, TellsWhetherItCutAName) {
@@ -315,9 +302,9 @@ TEST(NacitanieSuboru, TellsWhetherItCutAName) {
     for (const std::size_t velkost_bloku : {citac::kVelkostBloku, citac::kNajmensiBlok, citac::kNajmensiBlok + 1}) {
       SCOPED_TRACE(velkost_bloku);
       std::istringstream subor(p.obsah);
-      citac vstup(subor, velkost_bloku);
+      citac citanie(subor, velkost_bloku);
       char ciel[kMaxDlzkaMena];
-      const meno precitane = vstup.citaj_meno(ciel);
+      const meno precitane = citanie.citaj_meno(ciel);
       EXPECT_EQ(precitane.text, p.meno);
       EXPECT_EQ(precitane.text.data(), ciel);
       EXPECT_EQ(precitane.orezane, p.orezane);

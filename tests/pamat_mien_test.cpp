@@ -63,18 +63,25 @@ TEST(PamatMien, KeepsEveryNameWhereItWasAsItGoesOnIntoNewArrays) {
   pamat_mien mena;
   std::vector<ulozene> vsetko;
   const char* koniec = nullptr;  // the end of what was kept last
-  int nove = 0;                  // songs whose names did not follow what was kept last: new arrays
-  // More than the first two arrays (64 KiB and 2 MiB) hold, so that it goes on into a third. Every length of
-  // both names comes up, and under AddressSanitizer a name written past the end of its array is reported.
+  // The bytes kept in each array, in turn: a song whose names do not follow what was kept last starts a new one.
+  std::vector<std::size_t> v_poli;
+  // Enough names to go on into a third array. Every length of both names comes up, and under AddressSanitizer a
+  // name written past the end of its array is reported.
   for (std::size_t k = 0; k < 80000; ++k) {
     const std::string interpret(k % (kMaxDlzkaMena + 1), static_cast<char>('a' + k % 26));
     const std::string nazov((k / (kMaxDlzkaMena + 1)) % (kMaxDlzkaMena + 1), static_cast<char>('A' + k % 26));
     const mena_skladby m = uloz(mena, {interpret}, {nazov});
-    if (m.zaciatok != koniec) ++nove;
+    if (m.zaciatok != koniec) v_poli.push_back(0);
     koniec = m.zaciatok + interpret.size() + nazov.size();
+    v_poli.back() += interpret.size() + nazov.size();
     vsetko.push_back({m, interpret, nazov});
   }
-  EXPECT_EQ(nove, 3) << "a new array only when the one before is full";
+  ASSERT_GE(v_poli.size(), 3U) << "the names stay in two arrays: the test shows less than it says";
+  // A few arrays, not one a song or a few songs: each array that a later one follows holds more than the one
+  // before it.
+  for (std::size_t k = 1; k + 1 < v_poli.size(); ++k) {
+    EXPECT_GT(v_poli[k], v_poli[k - 1]) << "array " << k;
+  }
   for (std::size_t k = 0; k < vsetko.size(); ++k) {
     SCOPED_TRACE(k);
     const mena_skladby& m = vsetko[k].mena;

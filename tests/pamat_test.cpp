@@ -72,14 +72,14 @@ class beziaci_program {
       _exit(127);
     }
     close(rura[1]);
-    citanie_ = rura[0];
+    rura_ = rura[0];
   }
   ~beziaci_program() {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (citanie_ >= 0) close(citanie_);
+    if (rura_ >= 0) close(rura_);
   }
   beziaci_program(const beziaci_program&) = delete;
   beziaci_program& operator=(const beziaci_program&) = delete;
@@ -93,9 +93,9 @@ class beziaci_program {
     while (!kym(vystup_)) {
       const auto zostava = std::chrono::duration_cast<std::chrono::milliseconds>(koniec - hodiny::now());
       if (zostava.count() <= 0) break;
-      pollfd p{citanie_, POLLIN, 0};
+      pollfd p{rura_, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(zostava.count())) <= 0) continue;
-      const ssize_t precitane = read(citanie_, kus, sizeof kus);
+      const ssize_t precitane = read(rura_, kus, sizeof kus);
       if (precitane <= 0) break;
       if (vystup_.size() < (std::size_t{1} << 20)) vystup_.append(kus, static_cast<std::size_t>(precitane));
     }
@@ -121,7 +121,7 @@ class beziaci_program {
 
  private:
   pid_t pid_ = -1;
-  int citanie_ = -1;
+  int rura_ = -1;
   std::string vystup_;
 };
 
@@ -159,41 +159,45 @@ TEST(Pamat, AHugeCountInATinyFileListsAtOnceInMemoryThatFollowsTheFile) {
   }
 }
 
-TEST(Pamat, WhenTheOrdersBitsDoNotFitTheMessageFollowsTheCountLine) {
-  if (kSanitizer) GTEST_SKIP() << "AddressSanitizer cannot start under a limit of the address space";
-  struct pripad {
-    std::int32_t pocet;
-    int status;
-    const char* preco;
-  };
+TEST(Pamat, UnderALimitOfTheSystemTheProgramListsOrSaysMemoryRanOutAfterTheCountLine) {
   // 128 MiB of address space: enough for the program, not for the 268 MB of bits of the largest count.
   constexpr rlim_t kPamat = rlim_t{128} << 20;
+  struct pripad {
+    std::string obsah;
+    limit obmedzenie;
+    int status;
+    std::int32_t pocet;  // the count of the file's first line
+    const char* preco;
+  };
   const pripad pripady[] = {
-      {2147483647, 1, "the bits of the largest count do not fit"},
-      {1000, 0, "a count whose bits fit lists under the same limit"},
+      {"2147483647\nA\nB\n61\n", {RLIMIT_AS, kPamat}, 1, 2147483647, "the bits of the largest count do not fit"},
+      {"1000\nA\nB\n61\n", {RLIMIT_AS, kPamat}, 0, 1000, "a count whose bits fit lists under the same limit"},
+      {precitaj_subor(NP_TEST_DATA "/priklad.txt"),
+       {RLIMIT_STACK, rlim_t{64} << 10},
+       0,
+       3,
+       "the sample lists with a 64 KiB stack"},
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
+    if (kSanitizer && p.obmedzenie.zdroj == RLIMIT_AS) {
+      std::cout << "skipped under AddressSanitizer, which cannot start under a limit of the address space\n";
+      continue;
+    }
     docasny_priecinok priecinok;
-    priecinok.zapis("playlist.txt", std::to_string(p.pocet) + "\nA\nB\n61\n");
-    beziaci_program program(priecinok.cesta(), {{RLIMIT_AS, kPamat}});
+    priecinok.zapis("playlist.txt", p.obsah);
+    beziaci_program program(priecinok.cesta(), {p.obmedzenie});
     const std::string vystup = program.citaj(std::chrono::seconds(20), [](const std::string&) { return false; });
     EXPECT_EQ(program.pockaj(), p.status);
     const std::string hlavicka = "pocet pesniciek v playliste je :" + std::to_string(p.pocet) + "\n";
-    EXPECT_EQ(vystup.rfind(hlavicka + (p.status == 0 ? "\nNahodny playlist\n" : "Nedostatok pamate!\n"), 0), 0u);
     if (p.status == 1) {
       EXPECT_EQ(vystup, hlavicka + "Nedostatok pamate!\n");
+    } else {
+      EXPECT_EQ(vystup.rfind(hlavicka + "\nNahodny playlist\n", 0), 0U) << vystup.substr(0, 200);
+      // The count line, the empty line, the heading, then four lines per song.
+      EXPECT_EQ(std::count(vystup.begin(), vystup.end(), '\n'), 3 + 4 * p.pocet);
     }
   }
-}
-
-TEST(Pamat, ListsTheSampleWithA64KiBStack) {
-  docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", precitaj_subor(NP_TEST_DATA "/priklad.txt"));
-  beziaci_program program(priecinok.cesta(), {{RLIMIT_STACK, rlim_t{64} << 10}});
-  const std::string vystup = program.citaj(std::chrono::seconds(20), [](const std::string&) { return false; });
-  EXPECT_EQ(program.pockaj(), 0);
-  EXPECT_EQ(std::count(vystup.begin(), vystup.end(), '\n'), 3 + 4 * 3) << vystup;
 }
 
 }  // namespace

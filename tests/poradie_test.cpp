@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <numeric>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "lcg15.h"
 #include "platform.h"
 #include "poradie_skenom.h"
 
@@ -26,15 +25,6 @@ std::vector<std::int32_t> poradie_pre(std::int32_t pocet, const zdroj_nahody& zd
   for (std::int32_t& index : vysledok) index = prehravanie.dalsie();
   return vysledok;
 }
-
-// A small linear congruential generator with the range of a 15-bit runtime rand.
-struct lcg15 {
-  std::uint32_t stav = 1;
-  int operator()() {
-    stav = stav * 214013u + 2531011u;
-    return static_cast<int>((stav >> 16) & 0x7fff);
-  }
-};
 
 bool je_permutacia(std::vector<std::int32_t> indexy) {
   std::sort(indexy.begin(), indexy.end());
@@ -68,7 +58,7 @@ TEST(NahodnePoradie, SameOrderDrawForDrawAsTheScan) {
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
-    lcg15 generator;
+    test::lcg15 generator;
     const std::function<int()> dalsie = [&] { return p.kniznicny ? std::rand() : generator() & p.max; };
     long long volania_poradia = 0;
     const zdroj_nahody zdroj{[&] {
@@ -79,7 +69,7 @@ TEST(NahodnePoradie, SameOrderDrawForDrawAsTheScan) {
     std::srand(7);
     const std::vector<std::int32_t> vytiahnute = poradie_pre(p.pocet, zdroj);
     std::srand(7);
-    generator = lcg15{};
+    generator = test::lcg15{};
     long long volania_skenu = 0;
     EXPECT_EQ(vytiahnute, test::poradie_skenom(p.pocet, dalsie, p.max, volania_skenu));
     EXPECT_EQ(volania_poradia, volania_skenu) << "the same number of draws";
@@ -89,8 +79,7 @@ TEST(NahodnePoradie, SameOrderDrawForDrawAsTheScan) {
 TEST(NahodnePoradie, IsAPermutation) {
   for (const std::int32_t pocet : {2, 10, 12345, 40000}) {
     SCOPED_TRACE(pocet);
-    lcg15 generator;
-    const auto indexy = poradie_pre(pocet, zdroj_nahody{generator, 0x7fff});
+    const auto indexy = poradie_pre(pocet, zdroj_nahody{test::lcg15{}, test::lcg15::kNajviac});
     EXPECT_EQ(indexy.size(), static_cast<std::size_t>(pocet));
     EXPECT_TRUE(je_permutacia(indexy));
   }
@@ -138,7 +127,7 @@ TEST(Vytiahni, CombinesDrawsOnlyWhenOneCannotCoverTheCount) {
 }
 
 TEST(NahodnePoradie, CompletesCountsBeyondTheSourcesRange) {
-  lcg15 generator;
+  test::lcg15 generator;
   const zdroj_nahody maly{[&] { return generator() & 0xff; }, 0xff};
   EXPECT_TRUE(je_permutacia(poradie_pre(5000, maly)));
 }
@@ -155,62 +144,6 @@ struct male_lcg {
     return static_cast<int>(stav >> (bity - vystup));
   }
 };
-
-// The order drawn by draws alone, as before the source's period was known: each place drawn again until its draw
-// is free. Empty when some place waits `limit` draws in a row, far more than the source's period: its draws then
-// repeat, and that order never completes.
-std::optional<std::vector<std::int32_t>> poradie_len_tahmi(std::int32_t pocet, const zdroj_nahody& zdroj,
-                                                           std::uint64_t limit) {
-  std::vector<std::int32_t> indexy;
-  std::vector<bool> vytiahnute(static_cast<std::size_t>(pocet));
-  for (std::int32_t i = 0; i < pocet; ++i) {
-    std::uint64_t tahy = 0;
-    std::int32_t index = 0;
-    do {
-      if (tahy++ == limit) return std::nullopt;
-      index = vytiahni(pocet, zdroj);
-    } while (vytiahnute[static_cast<std::size_t>(index)]);
-    vytiahnute[static_cast<std::size_t>(index)] = true;
-    indexy.push_back(index);
-  }
-  return indexy;
-}
-
-// How many draws of an index from 0 to `pocet` - 1 bring `generator` back to the state it started from: after
-// that many, the draws repeat.
-std::uint64_t perioda_tahov(std::int32_t pocet, male_lcg generator) {
-  const zdroj_nahody zdroj{std::ref(generator), (1 << generator.vystup) - 1};
-  const std::uint32_t zaciatok = generator.stav;
-  std::uint64_t tahy = 0;
-  do {
-    static_cast<void>(vytiahni(pocet, zdroj));
-    ++tahy;
-  } while (generator.stav != zaciatok);
-  return tahy;
-}
-
-// The order that a poradie draws, drawn here the plain way: each place drawn again until a free index comes, but
-// once a place has drawn `perioda` taken indices in a row, that place and every later one whose draw is taken take
-// the first free index from the draw on, going round past the last.
-std::vector<std::int32_t> poradie_s_dorovnanim(std::int32_t pocet, const zdroj_nahody& zdroj, std::uint64_t perioda) {
-  std::vector<std::int32_t> indexy;
-  std::vector<bool> vytiahnute(static_cast<std::size_t>(pocet));
-  bool dorovnava = false;
-  for (std::int32_t i = 0; i < pocet; ++i) {
-    std::int32_t index = vytiahni(pocet, zdroj);
-    for (std::uint64_t neuspesne = 1; vytiahnute[static_cast<std::size_t>(index)] && !dorovnava; ++neuspesne) {
-      if (neuspesne == perioda) {
-        dorovnava = true;
-      } else {
-        index = vytiahni(pocet, zdroj);
-      }
-    }
-    while (vytiahnute[static_cast<std::size_t>(index)]) index = (index + 1) % pocet;
-    vytiahnute[static_cast<std::size_t>(index)] = true;
-    indexy.push_back(index);
-  }
-  return indexy;
-}
 
 TEST(NahodnePoradie, CompletesWhereDrawsCannotReachEveryIndexAndKeepsEveryOrderThatDrawsComplete) {
   struct pripad {
@@ -234,21 +167,49 @@ TEST(NahodnePoradie, CompletesWhereDrawsCannotReachEveryIndexAndKeepsEveryOrderT
       SCOPED_TRACE("count " + std::to_string(pocet));
       male_lcg generator{p.bity, p.vystup};
       const std::vector<std::int32_t> indexy = poradie_pre(pocet, {std::ref(generator), max, {perioda}});
-      male_lcg len_tahy{p.bity, p.vystup};
-      const auto ocakavane = poradie_len_tahmi(pocet, {std::ref(len_tahy), max}, 16 * perioda);
-      if (ocakavane) {
-        ++dokoncene;
-        EXPECT_EQ(indexy, *ocakavane) << "an order that draws alone complete changed";
-      } else {
-        ++nedokoncene;
-      }
-      male_lcg model{p.bity, p.vystup};
-      EXPECT_EQ(indexy, poradie_s_dorovnanim(pocet, {std::ref(model), max}, perioda_tahov(pocet, model)));
       EXPECT_TRUE(je_permutacia(indexy));
+      // The draws alone: once a place has met a whole period of placed indices in a row, its draws repeat them,
+      // and that order never completes.
+      male_lcg model{p.bity, p.vystup};
+      long long volania = 0;
+      const std::vector<std::int32_t> len_tahy =
+          test::poradie_skenom(pocet, std::ref(model), max, volania, static_cast<long long>(perioda));
+      if (len_tahy.empty()) {
+        ++nedokoncene;
+      } else {
+        ++dokoncene;
+        EXPECT_EQ(indexy, len_tahy) << "an order that draws alone complete changed";
+      }
     }
     // Both kinds of count occur, or the table shows nothing.
     EXPECT_GT(dokoncene, 0);
     EXPECT_GT(nedokoncene, 0);
+  }
+}
+
+TEST(NahodnePoradie, OnceTheDrawsRepeatOnlyPlacedIndicesADrawTakesTheNextFreeIndexAfterIt) {
+  struct pripad {
+    std::vector<int> hodnoty;  // the source's values, over and over: its period
+    std::vector<std::int32_t> ocakavane;
+    long long volania;
+    const char* preco;
+  };
+  // Four songs from a source of the values 0 and 1: two calls a draw, the first the most significant.
+  const pripad pripady[] = {
+      {{0, 1}, {1, 2, 3, 0}, 8, "every draw is 1: after it, and round past the last"},
+      {{1, 1, 0, 0},
+       {3, 0, 1, 2},
+       10,
+       "the draws 3, 0, 3, 0, ...: the third place draws twice, a whole period, before it takes the index after its "
+       "last draw"},
+  };
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    long long volania = 0;
+    const zdroj_nahody zdroj{
+        [&] { return p.hodnoty[static_cast<std::size_t>(volania++) % p.hodnoty.size()]; }, 1, {p.hodnoty.size()}};
+    EXPECT_EQ(poradie_pre(4, zdroj), p.ocakavane);
+    EXPECT_EQ(volania, p.volania);
   }
 }
 
@@ -270,36 +231,33 @@ TEST(ZdrojNahody, RefusesASourceThatCouldNeverCompleteAnOrder) {
   EXPECT_EQ(zdroj_nahody([] { return 1; }, 1).max(), 1) << "two values are enough";
 }
 
-// What the program passes for std::rand and what its orders rest on. The Windows runtime's rand is the generator
-// that lcg15 models: its period is what the order counts its failed draws against, and it must be a true period
-// (a multiple of the least one) or an order that the draws alone complete could change. Elsewhere the C library's
-// rand gives 31 bits, so one call draws an index of any count and the period is never needed.
+// What the program passes for std::rand and what its orders rest on. Where the period of rand is known, the order
+// counts its failed draws against it, so it must be a true period (a multiple of the least one) of the generator
+// that rand is, or an order that the draws alone complete could change: the Windows runtime's rand is the model
+// lcg15. Where it is not known, one call must draw an index of any count, so that the draws alone complete every
+// order.
 TEST(RandProgramu, PeriodAndRangeAreWhatTheOrderCountsOn) {
-  // The generator's state after n steps is a * s + c (mod 2^32); n = 2^k by doubling.
-  struct krok {
-    std::uint32_t a = 214013u;
-    std::uint32_t c = 2531011u;
-  };
-  const auto po_2_na = [](int k) {
-    krok f;
-    for (int j = 0; j < k; ++j) f = {f.a * f.a, f.a * f.c + f.c};
-    return f;
-  };
-  EXPECT_TRUE(po_2_na(32).a == 1U && po_2_na(32).c == 0U) << "2^32 steps bring every state back";
-  EXPECT_FALSE(po_2_na(31).a == 1U && po_2_na(31).c == 0U) << "2^31 steps do not: 2^32 is the least period";
-#ifdef _WIN32
-  EXPECT_EQ(platform::kPeriodaRand, std::uint64_t{1} << 32);
-  EXPECT_EQ(RAND_MAX, 0x7fff);
-  // The runtime's rand from its starting state is the model, value for value.
-  std::srand(1);
-  lcg15 model;
-  for (int k = 0; k < 100000; ++k) ASSERT_EQ(std::rand(), model()) << "call " << k;
-#else
-  EXPECT_EQ(platform::kPeriodaRand, 0U);
-  EXPECT_EQ(RAND_MAX, 0x7fffffff);
-  const zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX};
-  EXPECT_EQ(volania_na_tah(0x7fffffff, zdroj), 1) << "one call draws an index of the largest count";
-#endif
+  if constexpr (platform::kPeriodaRand == 0) {
+    const zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX};
+    EXPECT_EQ(volania_na_tah(0x7fffffff, zdroj), 1) << "one call draws an index of the largest count";
+  } else {
+    // The runtime's rand from its starting state is the model, value for value.
+    std::srand(1);
+    test::lcg15 model;
+    for (int k = 0; k < 100000; ++k) ASSERT_EQ(std::rand(), model()) << "call " << k;
+    // n steps of the model take the state s to a * s + c (mod 2^32); after kPeriodaRand of them every state is back.
+    struct krok {
+      std::uint32_t a = 1;
+      std::uint32_t c = 0;
+    };
+    krok po_n;
+    krok po_2_na_k{214013u, 2531011u};
+    for (std::uint64_t n = platform::kPeriodaRand; n != 0; n >>= 1) {
+      if ((n & 1U) != 0) po_n = {po_n.a * po_2_na_k.a, po_2_na_k.a * po_n.c + po_2_na_k.c};
+      po_2_na_k = {po_2_na_k.a * po_2_na_k.a, po_2_na_k.a * po_2_na_k.c + po_2_na_k.c};
+    }
+    EXPECT_TRUE(po_n.a == 1U && po_n.c == 0U) << "kPeriodaRand is no period of the runtime's rand";
+  }
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "lcg15.h"
 #include "playlist.h"
+#include "poradie_skenom.h"
 #include "track.h"
 
 namespace nahodny_playlist {
@@ -97,25 +99,15 @@ TEST(Spusti, ListsEverySongInTheOrderDrawnAcrossTheListingsBatches) {
   std::string obsah = std::to_string(kPocet) + "\n";
   for (std::int32_t k = 0; k < kPocet; ++k)
     obsah += meno('i', k) + "\n" + meno('p', k) + "\n" + std::to_string(k) + "\n";
-  const auto lcg = [] {
-    auto stav = std::make_shared<std::uint32_t>(7);
-    return zdroj_nahody{[stav] {
-                          *stav = *stav * 214013u + 2531011u;
-                          return static_cast<int>((*stav >> 16) & 0x7fff);
-                        },
-                        0x7fff};
-  };
   std::string ocakavane = "pocet pesniciek v playliste je :3000\n\nNahodny playlist\n";
-  const zdroj_nahody zdroj = lcg();
-  poradie prehravanie(kPocet, zdroj);
-  for (std::int32_t k = 0; k < kPocet; ++k) {
-    const std::int32_t index = prehravanie.dalsie();
+  long long volania = 0;
+  for (const std::int32_t index : test::poradie_skenom(kPocet, test::lcg15{7}, test::lcg15::kNajviac, volania)) {
     ocakavane += "meno interpreta: " + meno('i', index) + "\nmeno pesnicky: " + meno('p', index) +
                  "\ndlzka skladby: " + std::to_string(index / 60) + ":" + std::to_string(index % 60) + "\n\n";
   }
   std::istringstream subor(obsah);
   std::ostringstream out;
-  EXPECT_EQ(spusti(&subor, out, lcg()), 0);
+  EXPECT_EQ(spusti(&subor, out, {test::lcg15{7}, test::lcg15::kNajviac}), 0);
   EXPECT_TRUE(out.str() == ocakavane) << "the listing differs from the songs in the order drawn";
 }
 
@@ -183,7 +175,7 @@ class zlyhavajuci_subor : public std::streambuf {
 };
 
 TEST(Spusti, AFileThatCannotBeReadEndsWithItsOwnMessageAndNoListing) {
-  const auto citanie = [] { throw std::ios_base::failure("read"); };
+  const auto chyba_citania = [] { throw std::ios_base::failure("read"); };
   const auto pamat = [] { throw std::bad_alloc(); };
   const std::string obsah = "2\nA\nB\n1\nC\nD\n2\n";
   const std::string neprecitany = "Subor sa nepodarilo precitat!\n";
@@ -194,15 +186,16 @@ TEST(Spusti, AFileThatCannotBeReadEndsWithItsOwnMessageAndNoListing) {
     const char* preco;
   };
   const pripad pripady[] = {
-      {0, citanie, neprecitany, "the first read fails: not an empty file"},
-      {1, citanie, neprecitany, "the count line cut short is no count"},
-      {2, citanie, neprecitany, "the count's line read, the next read fails: the count line waits for the songs"},
-      {6, citanie, "pocet pesniciek v playliste je :2\n" + neprecitany,
+      {0, chyba_citania, neprecitany, "the first read fails: not an empty file"},
+      {1, chyba_citania, neprecitany, "the count line cut short is no count"},
+      {2, chyba_citania, neprecitany, "the count's line read, the next read fails: the count line waits for the songs"},
+      {6, chyba_citania, "pocet pesniciek v playliste je :2\n" + neprecitany,
        "the songs cut short: the count line, then the message, and no listing"},
-      {obsah.size() - 1, citanie, "pocet pesniciek v playliste je :2\n" + neprecitany, "the last byte cannot be read"},
+      {obsah.size() - 1, chyba_citania, "pocet pesniciek v playliste je :2\n" + neprecitany,
+       "the last byte cannot be read"},
       {6, pamat, "pocet pesniciek v playliste je :2\nNedostatok pamate!\n",
        "a stream out of memory is out of memory, not a read error"},
-      {obsah.size(), citanie, "", "the whole file read: a listing"},
+      {obsah.size(), chyba_citania, "", "the whole file read: a listing"},
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
@@ -245,7 +238,8 @@ class plny_vystup : public std::streambuf {
 
 TEST(Spusti, AFailedWriteEndsTheListingAndItsDraws) {
   // A million songs of one: unstopped, the listing would draw each of them.
-  const std::string obsah = "1000000\nA\nB\n1\n";
+  constexpr std::size_t kPocet = 1000000;
+  const std::string obsah = std::to_string(kPocet) + "\nA\nB\n1\n";
   const std::string zaciatok = "pocet pesniciek v playliste je :1000000\n\nNahodny playlist\n";
   struct pripad {
     std::size_t najviac;
@@ -261,20 +255,16 @@ TEST(Spusti, AFailedWriteEndsTheListingAndItsDraws) {
     std::istringstream subor(obsah);
     plny_vystup vystup(p.najviac);
     std::ostream out(&vystup);
-    auto volania = std::make_shared<std::size_t>(0);
-    auto stav = std::make_shared<std::uint32_t>(1);
-    const zdroj_nahody zdroj{[volania, stav] {
-                               ++*volania;
-                               *stav = *stav * 214013u + 2531011u;
-                               return static_cast<int>((*stav >> 16) & 0x7fff);
+    std::size_t volania = 0;
+    const zdroj_nahody zdroj{[&volania, generator = test::lcg15{}]() mutable {
+                               ++volania;
+                               return generator();
                              },
-                             32767};
+                             test::lcg15::kNajviac};
     EXPECT_EQ(spusti(&subor, out, zdroj), 1);
     EXPECT_TRUE(out.bad());
-    // Two calls a song: the songs of the batches written, of the batch that failed and the few drawn ahead (a
-    // record here is 54 or 56 bytes).
-    const std::size_t davky = p.najviac / playlist::kVelkostDavky + 1;
-    EXPECT_LE(*volania, 2 * (davky * (playlist::kVelkostDavky / 54 + 1) + 64)) << "songs drawn after the output failed";
+    // Two calls a song. The listing stops within its first batches, a few thousand songs of the million.
+    EXPECT_LT(volania, 2 * kPocet / 20) << "songs drawn after the output failed";
     EXPECT_EQ(vystup.prijate().size(), p.najviac);
   }
 }

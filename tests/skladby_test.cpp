@@ -34,7 +34,7 @@ TEST(Skladby, EveryTrackStaysInItsPlaceAndTheSongsAfterThemAreEmpty) {
     SCOPED_TRACE(p.preco);
     skladby zoznam(p.najviac);
     for (std::size_t k = 0; k < p.pridane; ++k) zoznam.pridaj(s_dlzkou(k + 1));
-    EXPECT_EQ(zoznam.pocet(), p.pridane);
+    EXPECT_EQ(zoznam.pridane(), p.pridane);
     bool vsetky_na_mieste = true;
     for (std::size_t k = 0; k < p.pridane; ++k)
       vsetky_na_mieste = vsetky_na_mieste && zoznam[k].dlzka() == std::int32_t(k + 1);
