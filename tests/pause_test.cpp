@@ -8,20 +8,15 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,36 +117,6 @@ void bez_kontroly_unikov() {
   setenv("ASAN_OPTIONS", (moznosti + "detect_leaks=0").c_str(), 1);
 }
 
-// The processes of the session `relacia`, the session's leader left out.
-std::vector<pid_t> procesy_relacie(pid_t relacia) {
-  std::vector<pid_t> procesy;
-  std::error_code chyba;
-  for (const auto& polozka : std::filesystem::directory_iterator("/proc", chyba)) {
-    const std::string meno = polozka.path().filename().string();
-    if (meno.find_first_not_of("0123456789") != std::string::npos) continue;
-    const pid_t pid = std::stoi(meno);
-    if (pid != relacia && getsid(pid) == relacia) procesy.push_back(pid);
-  }
-  return procesy;
-}
-
-// The program (the built one, not a shell that runs it) among the processes of the session `relacia`, once it
-// runs there; 0 when it does not within 10 s.
-pid_t program_relacie(pid_t relacia) {
-  const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  do {
-    for (const pid_t pid : procesy_relacie(relacia)) {
-      std::error_code chyba;
-      if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", chyba) ==
-          std::filesystem::path(NP_PROGRAM)) {
-        return pid;
-      }
-    }
-    poll(nullptr, 0, 20);
-  } while (std::chrono::steady_clock::now() < hranica);
-  return 0;
-}
-
 // The program as a job of a shell on a pseudo-terminal, in a folder of its own with the playlist of `moznosti`.
 //
 // The terminal needs a session of its own with a process that stays in it and is not the program: if the
@@ -205,9 +170,6 @@ class na_terminali {
   const docasny_priecinok& priecinok() const { return priecinok_; }
   // The job: the program, or the sh that runs the script.
   pid_t pid() const { return pid_; }
-
-  // The program itself, also when a script runs it; 0 when it does not run within 10 s.
-  pid_t program() const { return program_relacie(shell_); }
 
   // Waits up to `sekundy` for the program to sleep, as it does in its wait once the prompt has gone out; whether
   // it did.
