@@ -14,6 +14,66 @@ if(NOT NP_PRVY_RIADOK MATCHES "^${NP_DEB_BALIK} \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog.Debian.in does not start with version ${PROJECT_VERSION}")
 endif()
 
+# The date that the packages' entries and the Windows program's header carry, so that two builds of the same
+# sources give the same bytes: SOURCE_DATE_EPOCH as the build is configured, else the time of the last commit
+# when the sources are a git checkout of their own, else the date of the Debian changelog's first entry (a
+# `git archive` of a release).
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(NP_EPOCHA "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  set(NP_EPOCHA "")
+  find_package(Git QUIET)
+  if(GIT_EXECUTABLE)
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel --absolute-git-dir
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE np_git RESULT_VARIABLE np_stav
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REPLACE "\n" ";" np_git "${np_git}")
+    list(LENGTH np_git np_dlzka)
+    if(np_stav EQUAL 0 AND np_dlzka EQUAL 2)
+      list(GET np_git 0 np_koren)
+      list(GET np_git 1 np_git_priecinok)
+      file(REAL_PATH "${np_koren}" np_koren)
+      file(REAL_PATH "${PROJECT_SOURCE_DIR}" np_zdroje)
+      if(np_koren STREQUAL np_zdroje)
+        execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                        OUTPUT_VARIABLE NP_EPOCHA OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        # A new commit configures the build again, and so takes its time.
+        if(EXISTS ${np_git_priecinok}/logs/HEAD)
+          set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${np_git_priecinok}/logs/HEAD)
+        endif()
+      endif()
+    endif()
+  endif()
+  if(NOT NP_EPOCHA MATCHES "^[0-9]+$")
+    # " -- Name <address>  Wed, 16 Dec 2026 06:00:00 +0000", in UTC: the days since 1970 by the civil calendar.
+    file(STRINGS packaging/changelog.Debian.in np_podpis REGEX "^ -- " LIMIT_COUNT 1)
+    set(np_mesiace Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+    if(NOT np_podpis MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ([0-9]+):([0-9]+):([0-9]+) \\+0000$")
+      message(FATAL_ERROR "packaging/changelog.Debian.in: no date in UTC on its first entry's last line")
+    endif()
+    set(np_d ${CMAKE_MATCH_1})
+    set(np_r ${CMAKE_MATCH_3})
+    math(EXPR np_sekundy "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
+    list(FIND np_mesiace ${CMAKE_MATCH_2} np_m)
+    # The year taken from March, so that the leap day comes last (np_m counts months from March, 0 to 11).
+    if(np_m LESS 2)
+      math(EXPR np_r "${np_r} - 1")
+      math(EXPR np_m "${np_m} + 10")
+    else()
+      math(EXPR np_m "${np_m} - 2")
+    endif()
+    math(EXPR np_era "${np_r} / 400")
+    math(EXPR np_roky "${np_r} - ${np_era} * 400")
+    math(EXPR np_den_roka "(153 * ${np_m} + 2) / 5 + ${np_d} - 1")
+    math(EXPR np_dni
+         "${np_era} * 146097 + ${np_roky} * 365 + ${np_roky} / 4 - ${np_roky} / 100 + ${np_den_roka} - 719468")
+    math(EXPR NP_EPOCHA "${np_dni} * 86400 + ${np_sekundy}")
+  endif()
+endif()
+# CPack takes it from its environment: unless the packaging sets one of its own, it gets this one.
+configure_file(cmake/cpack_epocha.cmake.in ${PROJECT_BINARY_DIR}/cpack_epocha.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_epocha.cmake)
+
 # A file compressed as Debian wants it: the most, and no name or time stamp inside, so that it is the same
 # on every build.
 find_program(NP_GZIP gzip)
@@ -89,11 +149,18 @@ if(WIN32)
   file(READ ${NP_BALENIE}/playlist.txt NP_PRIKLAD)
   string(REGEX REPLACE "\r?\n" "\r\n" NP_PRIKLAD "${NP_PRIKLAD}")
   file(WRITE ${NP_BALENIE}/playlist.txt "${NP_PRIKLAD}")
+  # The linker dates the program's header with SOURCE_DATE_EPOCH: it gets the packages' date.
+  set_property(TARGET nahodny_playlist PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env
+                                                                    SOURCE_DATE_EPOCH=${NP_EPOCHA})
   install(TARGETS nahodny_playlist RUNTIME DESTINATION .)
   install(FILES ${NP_BALENIE}/playlist.txt ${NP_BALENIE}/NAVOD.txt ${NP_BALENIE}/LICENSE.txt
                 ${NP_BALENIE}/LICENSE-THIRD-PARTY.txt ${NP_BALENIE}/CHANGELOG.txt DESTINATION .)
 else()
-  set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${NP_DEB_BALIK})
+  # The documentation folder is named after the Debian package, unless the one who builds names another
+  # (-DCMAKE_INSTALL_DOCDIR=...): GNUInstallDirs leaves its cache entry empty when nobody gave one.
+  if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
+    set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${NP_DEB_BALIK})
+  endif()
 
   # The copyright file in Debian's machine-readable form, made from LICENSE: its text, each line indented by
   # one blank and an empty line written as " .".
@@ -129,20 +196,30 @@ License: Expat
     DEPENDS ${NP_BALENIE}/changelog.gz ${NP_BALENIE}/man/nahodny_playlist.1.gz
             ${NP_BALENIE}/man/sk/nahodny_playlist.1.gz)
 
+  # What `cmake --install` puts into a prefix is upstream's alone: the program, its manual pages, the README of
+  # what is installed, the changelog, the licence and the example. A distribution makes its own copyright file
+  # and changelog from them.
   install(TARGETS nahodny_playlist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The project's README is written for its developers; what is installed gets one of its own, which names only
   # what is installed.
+  # The two name the files beside them: upstream's, or the Debian package's.
+  set(NP_DOKUMENTY "- `CHANGELOG.md`: the changes of each release;\n- `LICENSE`: the licence (MIT).\n")
   configure_file(packaging/README.instalacia.md ${NP_BALENIE}/README.md @ONLY)
-  install(FILES ${NP_BALENIE}/README.md ${NP_BALENIE}/copyright ${NP_BALENIE}/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  string(CONCAT NP_DOKUMENTY "- `changelog.gz`: the changes of each release (`zless changelog.gz`);\n"
+                              "- `copyright`: the licence (MIT).\n")
+  configure_file(packaging/README.instalacia.md ${NP_BALENIE}/deb/README.md @ONLY)
+  install(FILES ${NP_BALENIE}/README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES examples/playlist.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
   install(FILES ${NP_BALENIE}/man/nahodny_playlist.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${NP_BALENIE}/man/sk/nahodny_playlist.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/sk/man1)
-  # The lintian override is for the Debian package alone, not for an installation into a prefix: CPack puts it
-  # into the package's tree once the project is installed there.
+  # The Debian package's own files go into its tree alone, once CPack has installed the project there
+  # (cmake/deb_subory.cmake): the machine-readable copyright and the Debian changelog in place of LICENSE and
+  # CHANGELOG.md, and the lintian override.
+  set(CPACK_NP_BALENIE ${NP_BALENIE})
+  set(CPACK_NP_DOCDIR ${CMAKE_INSTALL_DOCDIR})
   set(CPACK_NP_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
   set(CPACK_NP_DEB_BALIK ${NP_DEB_BALIK})
-  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/lintian_overrides.cmake)
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_subory.cmake)
 endif()
 
 set(CPACK_PACKAGE_NAME nahodny_playlist)

@@ -42,6 +42,9 @@ constexpr bool kSanitizer = false;
 // What AddressSanitizer adds to a peak, at most.
 constexpr std::int64_t kNavyseniePodSanitizerom = 64000000;
 
+// The exit status of the program's process when a limit set there did not take.
+constexpr int kLimitNeplati = 125;
+
 // A limit of the system's on a process, set in the program's process before it starts.
 struct limit {
   int zdroj;  // RLIMIT_...
@@ -61,6 +64,13 @@ class beziaci_program {
       for (const limit& l : limity) {
         const rlimit r{l.hodnota, l.hodnota};
         if (setrlimit(l.zdroj, &r) != 0) _exit(126);
+        // A system can accept a limit and not apply it (qemu-user keeps the address space and the stack as they
+        // were): then the program would run without it, and a test that waits for the limit to stop it would
+        // wait for ever. The limit read back says whether it took.
+        rlimit teraz{};
+        if (getrlimit(l.zdroj, &teraz) != 0 || teraz.rlim_cur != l.hodnota || teraz.rlim_max != l.hodnota) {
+          _exit(kLimitNeplati);
+        }
       }
       const int nic = open("/dev/null", O_RDONLY);
       if (chdir(priecinok.c_str()) != 0 || nic < 0 || dup2(nic, STDIN_FILENO) < 0 || dup2(rura[1], STDOUT_FILENO) < 0) {
@@ -188,7 +198,12 @@ TEST(Pamat, UnderALimitOfTheSystemTheProgramListsOrSaysMemoryRanOutAfterTheCount
     priecinok.zapis("playlist.txt", p.obsah);
     beziaci_program program(priecinok.cesta(), {p.obmedzenie});
     const std::string vystup = program.citaj(std::chrono::seconds(20), [](const std::string&) { return false; });
-    EXPECT_EQ(program.pockaj(), p.status);
+    const int status = program.pockaj();
+    ASSERT_NE(status, kLimitNeplati) << "the system accepted the limit (resource " << p.obmedzenie.zdroj << ", "
+                                     << p.obmedzenie.hodnota
+                                     << ") but does not apply it: getrlimit gives another in the program's process, "
+                                        "so the program cannot be tested under it here";
+    EXPECT_EQ(status, p.status);
     const std::string hlavicka = "pocet pesniciek v playliste je :" + std::to_string(p.pocet) + "\n";
     if (p.status == 1) {
       EXPECT_EQ(vystup, hlavicka + "Nedostatok pamate!\n");

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A library preloaded into the program (LD_PRELOAD) that fails one call of the C library on purpose, counted from
-// the start of main: with NP_ZLYHAJ_ALOKACIU=N the N-th allocation (malloc, calloc, realloc, aligned_alloc,
+// the start of the program (see zapni): with NP_ZLYHAJ_ALOKACIU=N the N-th allocation (malloc, calloc, realloc, aligned_alloc,
 // posix_memalign, memalign; operator new comes through them), with NP_ZLYHAJ_CITANIE=N the N-th read of a file
 // other than the standard streams (EIO), with NP_ZLYHAJ_OTVORENIE=N the N-th open of a file (ENOMEM). When it has
 // failed the call, it creates the file NP_ZLYHANIE_ZAZNAM, so a test knows whether the run got that far. With
 // NP_ZLYHAJ_VZDY set, every allocation fails from the start of the process, before main too, as on a machine
 // with no memory left: then even the C++ runtime's reserve for exceptions is empty. Linux and the GNU C library
 // only.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -60,28 +59,21 @@ bool zlyhat_alokaciu() {
   return true;
 }
 
-using hlavna_funkcia = int (*)(int, char**, char**);
-hlavna_funkcia skutocna_hlavna = nullptr;
-
-int hlavna(int argc, char** argv, char** env) {
+// Switches the failures on. A preloaded library's constructor runs once the C library, the C++ runtime and every
+// other library that it needs are set up (the dynamic loader runs each library's constructors after those of the
+// libraries it needs, on every architecture), and before the program's own: what runs after it and before main
+// is the program's static initialization, which allocates nothing and reads no file. So the calls counted are,
+// in effect, those from main on, however the C library calls main.
+__attribute__((constructor)) void zapni() {
   zlyhaj_alokaciu = cislo("NP_ZLYHAJ_ALOKACIU");
   zlyhaj_citanie = cislo("NP_ZLYHAJ_CITANIE");
   zlyhaj_otvorenie = cislo("NP_ZLYHAJ_OTVORENIE");
   aktivne = true;
-  return skutocna_hlavna(argc, argv, env);
 }
 
 }  // namespace
 
 extern "C" {
-
-int __libc_start_main(hlavna_funkcia main, int argc, char** argv, void (*init)(), void (*fini)(), void (*rtld_fini)(),
-                      void* stack_end) {
-  using start = int (*)(hlavna_funkcia, int, char**, void (*)(), void (*)(), void (*)(), void*);
-  auto skutocny = reinterpret_cast<start>(dlsym(RTLD_NEXT, "__libc_start_main"));
-  skutocna_hlavna = main;
-  return skutocny(hlavna, argc, argv, init, fini, rtld_fini, stack_end);
-}
 
 void* malloc(std::size_t velkost) {
   if (zlyhat_alokaciu()) {
