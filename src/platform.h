@@ -73,11 +73,11 @@ std::ostream* konzola_utf8();
 std::ostream* konzola_ansi();
 
 #ifdef _WIN32
-// Text in the Windows code page `kodova_stranka`, as MultiByteToWideChar reads it: a single-byte page, a
+// Text in the Windows code page numbered `cislo`, as MultiByteToWideChar reads it: a single-byte page, a
 // double-byte one (932, 936, 949, 950) or UTF-8 (65001, the decoding of utf8.h). A byte that leads a double-byte
 // character waits for its second byte at the very end of the text; a lead byte that no valid second byte follows
 // (a character cut by the limit of a name's length), and any byte that is no character of the page, is left out.
-dekoder dekoder_ansi(unsigned int kodova_stranka);
+dekoder dekoder_ansi(unsigned int cislo);
 #endif
 
 // Makes std::cout the program's standard output for the rest of the run; called before anything is written.

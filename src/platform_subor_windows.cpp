@@ -11,7 +11,12 @@ namespace nahodny_playlist::platform {
 
 namespace {
 
-HANDLE handle(std::intptr_t popisovac) { return reinterpret_cast<HANDLE>(popisovac); }
+// The file's handle is kept as an integer, so that platform.h needs no Windows header: a handle is a pointer, and
+// only a cast turns one into the other.
+HANDLE handle(std::intptr_t popisovac) {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+  return reinterpret_cast<HANDLE>(popisovac);
+}
 
 }  // namespace
 
@@ -25,6 +30,7 @@ otvorenie subor::otvor(const char* nazov) {
     return chyba == ERROR_NOT_ENOUGH_MEMORY || chyba == ERROR_OUTOFMEMORY ? otvorenie::nedostatok_pamate
                                                                           : otvorenie::neotvoreny;
   }
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): a handle as an integer, see handle
   popisovac_ = reinterpret_cast<std::intptr_t>(h);
   return otvorenie::otvoreny;
 }

@@ -30,6 +30,8 @@ bool je_konzola(DWORD kanal) {
 bool zapis_na_konzolu(std::u16string_view text) {
   static_assert(sizeof(wchar_t) == sizeof(char16_t));
   HANDLE vystup = GetStdHandle(STD_OUTPUT_HANDLE);
+  // Windows' wchar_t is UTF-16, as char16_t is: the same units under two names, which only a cast joins.
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
   const auto* znaky = reinterpret_cast<const wchar_t*>(text.data());
   std::size_t zostava = text.size();
   while (zostava > 0) {
@@ -66,6 +68,7 @@ class kodova_stranka {
 
   [[nodiscard]] std::u16string na_utf16(std::string_view text) const {
     std::u16string vysledok(2 * text.size(), u'\0');
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the UTF-16 units as Windows names them
     auto* ciel = reinterpret_cast<wchar_t*>(vysledok.data());
     int dlzka = 0;
     // All at once where every byte is a character (and the length fits an int), else a character at a time.
@@ -154,8 +157,10 @@ void pauza() {
   // Keys pressed before the prompt (during a long listing) would end the wait before it could be read: only a
   // key pressed for the prompt counts.
   FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
-  // The command interpreter writes its own prompt and returns after a key; its result does not matter.
-  static_cast<void>(std::system("pause"));
+  // The command interpreter writes its own prompt and returns after a key; its result does not matter. Its own
+  // "pause" is the prompt that people know from every batch file, in the system's language: the command processor
+  // is the point here.
+  static_cast<void>(std::system("pause"));  // NOLINT(cert-env33-c)
 }
 
 }  // namespace nahodny_playlist::platform

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A library preloaded into the program (LD_PRELOAD) that fails one call of the C library on purpose, counted from
-// the start of the program (see zapni): with NP_ZLYHAJ_ALOKACIU=N the N-th allocation (malloc, calloc, realloc, aligned_alloc,
-// posix_memalign, memalign; operator new comes through them), with NP_ZLYHAJ_CITANIE=N the N-th read of a file
-// other than the standard streams (EIO), with NP_ZLYHAJ_OTVORENIE=N the N-th open of a file (ENOMEM). When it has
-// failed the call, it creates the file NP_ZLYHANIE_ZAZNAM, so a test knows whether the run got that far. With
-// NP_ZLYHAJ_VZDY set, every allocation fails from the start of the process, before main too, as on a machine
-// with no memory left: then even the C++ runtime's reserve for exceptions is empty. Linux and the GNU C library
-// only.
+// the start of the program's own code (see zapni): with NP_ZLYHAJ_ALOKACIU=N the N-th allocation (malloc, calloc,
+// realloc, aligned_alloc, posix_memalign, memalign; operator new comes through them), with NP_ZLYHAJ_CITANIE=N the
+// N-th read of a file other than the standard streams (EIO), with NP_ZLYHAJ_OTVORENIE=N the N-th open of a file
+// (ENOMEM). When it has failed the call, it creates the file NP_ZLYHANIE_ZAZNAM, so a test knows whether the run got
+// that far. With NP_ZLYHAJ_VZDY set, every allocation fails from the start of the process, before main too, as on a
+// machine with no memory left: then even the C++ runtime's reserve for exceptions is empty. Linux and the GNU C
+// library only.
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -25,7 +25,7 @@ void* __libc_memalign(std::size_t zarovnanie, std::size_t velkost);
 
 namespace {
 
-bool aktivne = false;  // main has started
+bool aktivne = false;  // the program's own code has started
 long alokacie = 0;     // allocations since then
 long citania = 0;      // reads of a file since then
 long zlyhaj_alokaciu = 0;
