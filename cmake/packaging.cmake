@@ -203,10 +203,10 @@ License: Expat
   # The project's README is written for its developers; what is installed gets one of its own, which names only
   # what is installed.
   # The two name the files beside them: upstream's, or the Debian package's.
-  set(NP_DOKUMENTY "- `CHANGELOG.md`: the changes of each release;\n- `LICENSE`: the licence (MIT).\n")
+  set(NP_DOKUMENTY "- `CHANGELOG.md`: the changes of each release;\n- `LICENSE`: the licence (MIT).")
   configure_file(packaging/README.instalacia.md ${NP_BALENIE}/README.md @ONLY)
   string(CONCAT NP_DOKUMENTY "- `changelog.gz`: the changes of each release (`zless changelog.gz`);\n"
-                              "- `copyright`: the licence (MIT).\n")
+                              "- `copyright`: the licence (MIT).")
   configure_file(packaging/README.instalacia.md ${NP_BALENIE}/deb/README.md @ONLY)
   install(FILES ${NP_BALENIE}/README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES examples/playlist.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -3,8 +3,10 @@
 # Checks an installed nahodny_playlist: runs it in a folder that holds only the example playlist and checks
 # that the listing holds every song of the example exactly once.
 #
-#   over_instalaciu.sh prefix BUILD_DIR EXAMPLE    cmake --install into a temporary prefix
-#   over_instalaciu.sh deb    PACKAGE_DIR EXAMPLE  dpkg -i the .deb, run it from the PATH, dpkg -r it
+#   over_instalaciu.sh prefix BUILD_DIR EXAMPLE    cmake --install into a temporary prefix: exactly the files of
+#                                                  subory_prefixu.txt, upstream's
+#   over_instalaciu.sh deb    PACKAGE_DIR EXAMPLE  the .deb holds exactly the files of subory_balika.txt; dpkg -i
+#                                                  it, run it from the PATH, dpkg -r it
 #   over_instalaciu.sh zip    PACKAGE_DIR EXAMPLE EMULATOR...
 #                                                  unpack the Windows zip into an empty folder, check that it
 #                                                  unpacked into one folder of its own name, run it there
@@ -21,6 +23,15 @@ shift 3
 docasny=$(mktemp -d)
 uprac() { rm -rf "$docasny"; }
 trap uprac EXIT
+
+# The expected lists of files lie beside this script, the project two folders up.
+ocakavane=$(cd "$(dirname "$0")" && pwd)
+koren=$(cd "$ocakavane/../.." && pwd)
+
+# The files and links under a folder, one path a line relative to it, sorted.
+subory() {
+  (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort)
+}
 
 zlyhaj() {
   echo "FAIL: $*" >&2
@@ -78,18 +89,19 @@ case "$rezim" in
   prefix)
     cmake --install "$zdroj" --prefix "$docasny/prefix"
     dokumenty="$docasny/prefix/share/doc/nahodny-playlist"
+    # Upstream's files alone: the Debian package's own (its copyright file, its changelog, the lintian override)
+    # are not installed into a prefix.
+    diff "$ocakavane/subory_prefixu.txt" <(subory "$docasny/prefix") ||
+      zlyhaj "the files installed into a prefix are not those of tests/install/subory_prefixu.txt (< expected, > installed)"
+    echo "installed the $(wc -l < "$ocakavane/subory_prefixu.txt") files expected"
     [ -x "$docasny/prefix/bin/nahodny_playlist" ] || zlyhaj "no bin/nahodny_playlist"
-    for subor in README.md copyright changelog.gz; do
-      [ -f "$dokumenty/$subor" ] || zlyhaj "no $subor in $dokumenty"
-    done
-    gzip -t "$dokumenty/changelog.gz" || zlyhaj "changelog.gz is no gzip file"
-    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$dokumenty/copyright" ||
-      zlyhaj "the copyright file is not machine-readable"
+    cmp "$koren/LICENSE" "$dokumenty/LICENSE" || zlyhaj "the installed LICENSE is not the project's"
+    cmp "$koren/CHANGELOG.md" "$dokumenty/CHANGELOG.md" || zlyhaj "the installed CHANGELOG.md is not the project's"
     cmp "$priklad" "$dokumenty/examples/playlist.txt" || zlyhaj "no example playlist in $dokumenty/examples"
     over_dokumenty "$docasny/prefix" "$dokumenty"
-    # The manual pages carry the version that the package's changelog releases, which is the project's.
-    verzia=$(zcat "$dokumenty/changelog.gz" | sed -n '1s/^nahodny-playlist (\([^)]*\)).*/\1/p')
-    [ -n "$verzia" ] || zlyhaj "no version on the first line of changelog.gz"
+    # The manual pages carry the version of the installed README's heading, which is the project's.
+    verzia=$(sed -n '1s/^# nahodny_playlist \([^ ]*\)$/\1/p' "$dokumenty/README.md")
+    [ -n "$verzia" ] || zlyhaj "no version on the first line of the installed README"
     for stranka in man/man1 man/sk/man1; do
       zcat "$docasny/prefix/share/$stranka/nahodny_playlist.1.gz" |
         grep -q "^\.TH NAHODNY_PLAYLIST 1 [^ ]* \"nahodny_playlist $verzia\" " ||
@@ -101,12 +113,23 @@ case "$rezim" in
     over_vypis "$docasny/run/out.txt"
     ;;
   deb)
+    baliky=("$zdroj"/*.deb)
+    [ ${#baliky[@]} -eq 1 ] && [ -f "${baliky[0]}" ] || zlyhaj "expected one .deb in $zdroj"
+    # The package's files: upstream's, less LICENSE and CHANGELOG.md, with the package's own in their place.
+    dpkg-deb -x "${baliky[0]}" "$docasny/balik"
+    diff "$ocakavane/subory_balika.txt" <(subory "$docasny/balik") ||
+      zlyhaj "the package's files are not those of tests/install/subory_balika.txt (< expected, > in the package)"
+    echo "the package holds the $(wc -l < "$ocakavane/subory_balika.txt") files expected"
+    dokumenty="$docasny/balik/usr/share/doc/nahodny-playlist"
+    gzip -t "$dokumenty/changelog.gz" || zlyhaj "changelog.gz is no gzip file"
+    zcat "$dokumenty/changelog.gz" | head -n 1 | grep -q '^nahodny-playlist (' ||
+      zlyhaj "the package's changelog.gz is no Debian changelog"
+    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$dokumenty/copyright" ||
+      zlyhaj "the copyright file is not machine-readable"
     if [ "$(id -u)" -ne 0 ]; then
       echo "SKIP: installing the .deb (dpkg -i) needs root; run the install tests as root to test it"
       exit 77
     fi
-    baliky=("$zdroj"/*.deb)
-    [ ${#baliky[@]} -eq 1 ] && [ -f "${baliky[0]}" ] || zlyhaj "expected one .deb in $zdroj"
     dpkg -i "${baliky[0]}"
     trap 'dpkg -r nahodny-playlist > /dev/null; uprac' EXIT
     program=$(command -v nahodny_playlist) || zlyhaj "nahodny_playlist is not on the PATH"
