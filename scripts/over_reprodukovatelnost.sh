@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Shows that the release build is reproducible: builds the committed sources twice, in two folders of
-# different names, as the release does (the Debian package and the Windows zip), and compares byte for byte
-# the installed (stripped) Linux program, the .deb, the installed (stripped) Windows program and the zip. Prints
-# both builds' SHA-256 of each; on any difference it says which artifact differs and which of its members or
-# sections, and exits non-zero. The four builds take minutes: a line says when each starts and how long it took.
+# Shows that the release build is reproducible: builds the committed sources twice, in two clones of different
+# names, with the presets alone (`cmake --workflow --preset deb` and `windows-zip`, the Debian package and the
+# Windows zip), and compares byte for byte the installed (stripped) Linux program, the .deb, the installed
+# (stripped) Windows program and the zip. Prints both builds' SHA-256 of each; on any difference it says which
+# artifact differs and which of its members or sections, and exits non-zero. The four builds take minutes: a line
+# says when each starts and how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The commit is taken once, so that both folders build the same one even if another is committed meanwhile.
+# The commit is taken once, so that both folders build the same one even if another is committed meanwhile. Each
+# folder is a clone of it, built as the presets build it: without SOURCE_DATE_EPOCH (unless it is set for this
+# script) the build takes the time of that commit for the packages' dates.
 commit=$(git rev-parse HEAD)
-export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct "$commit")}"
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+  echo "dates from SOURCE_DATE_EPOCH: $SOURCE_DATE_EPOCH"
+else
+  echo "dates from the commit, as the build takes them: $(git log -1 --format='%ct (%ci)' "$commit")"
+fi
 export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,8 +25,9 @@ folders=(prvy druhy-dlhsi-nazov)
 
 step=0
 for folder in "${folders[@]}"; do
-  mkdir -p "$work/$folder/src"
-  git archive "$commit" | tar -x -C "$work/$folder/src"
+  mkdir -p "$work/$folder"
+  git clone --quiet --no-checkout "$PWD" "$work/$folder/src"
+  git -C "$work/$folder/src" checkout --quiet --detach "$commit"
   for preset in deb windows-zip; do
     step=$((step + 1))
     echo "build $step of 4: $preset in $folder/ ..."
