@@ -70,9 +70,11 @@ else()
     math(EXPR NP_EPOCHA "${np_dni} * 86400 + ${np_sekundy}")
   endif()
 endif()
-# CPack takes it from its environment: unless the packaging sets one of its own, it gets this one.
+# CPack, and the strip of an installation (which dates the Windows program's header again), take it from their
+# environment: unless the packaging or the installation sets one of its own, they get this one.
 configure_file(cmake/cpack_epocha.cmake.in ${PROJECT_BINARY_DIR}/cpack_epocha.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_epocha.cmake)
+install(CODE "include(\"${PROJECT_BINARY_DIR}/cpack_epocha.cmake\")")
 
 # A file compressed as Debian wants it: the most, and no name or time stamp inside, so that it is the same
 # on every build.
