@@ -130,8 +130,8 @@ License: Expat
             ${NP_BALENIE}/man/sk/nahodny_playlist.1.gz)
 
   install(TARGETS nahodny_playlist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The project's README is written for its developers; what is installed gets one of its own, which names only
-  # what is installed.
+  # The project's README is written for the source tree (building it, its workflows); what is installed gets one
+  # of its own, which names only what is installed.
   configure_file(packaging/README.instalacia.md ${NP_BALENIE}/README.md @ONLY)
   install(FILES ${NP_BALENIE}/README.md ${NP_BALENIE}/copyright ${NP_BALENIE}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
