@@ -29,7 +29,7 @@ orphan (this script is made the subreaper of its descendants).
 --check makes sure first that the program and the pipeline list the same records, each as often, and that the
 program and the baseline print the same bytes. The figures are printed, never judged: the machine may be busy.
 
-A run takes minutes (about three at 10^6 songs): on the standard error it says what it is doing at each step
+A run takes about a minute with the default sizes and pairs: on the standard error it says what it is doing at each step
 of each size, and how far the pairs have got every few seconds.
 """
 import argparse

@@ -202,8 +202,8 @@ License: Expat
   # what is installed, the changelog, the licence and the example. A distribution makes its own copyright file
   # and changelog from them.
   install(TARGETS nahodny_playlist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The project's README is written for its developers; what is installed gets one of its own, which names only
-  # what is installed.
+  # The project's README is written for the source tree (building it, its workflows); what is installed gets one
+  # of its own, which names only what is installed.
   # The two name the files beside them: upstream's, or the Debian package's.
   set(NP_DOKUMENTY "- `CHANGELOG.md`: the changes of each release;\n- `LICENSE`: the licence (MIT).")
   configure_file(packaging/README.instalacia.md ${NP_BALENIE}/README.md @ONLY)
@@ -232,14 +232,16 @@ set(CPACK_PACKAGE_DESCRIPTION
     "nahodny_playlist reads a list of songs from playlist.txt in the working
 directory, puts them into a random order in which every song occurs once,
 and lists them on standard output. Run at a terminal (standard input and
-output both the terminal that controls it), it then waits for a key; in a
-script, in a pipe or with its output on another terminal it does not.
+output both the terminal that controls it), it then waits for a key; with
+its input or output redirected (a file, a pipe) or its output on another
+terminal it does not.
 
 Nahodny playlist: program precita zoznam pesniciek zo suboru playlist.txt
 v pracovnom priecinku, usporiada ich do nahodneho poradia, v ktorom je
 kazda pesnicka prave raz, a vypise ich na standardny vystup. Ak su jeho
 vstup aj vystup terminal, ktory ho riadi, potom pocka na stlacenie klavesu;
-v skripte, v rure ani s vystupom na inom terminali necaka.")
+s presmerovanym vstupom alebo vystupom (subor, rura) ani s vystupom na inom
+terminali necaka.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 

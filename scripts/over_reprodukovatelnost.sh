@@ -4,8 +4,8 @@
 # names, with the presets alone (`cmake --workflow --preset deb` and `windows-zip`, the Debian package and the
 # Windows zip), and compares byte for byte the installed (stripped) Linux program, the .deb, the installed
 # (stripped) Windows program and the zip. Prints both builds' SHA-256 of each; on any difference it says which
-# artifact differs and which of its members or sections, and exits non-zero. The four builds take minutes: a line
-# says when each starts and how long it took.
+# artifact differs and which of its members or sections, and exits non-zero. The four builds take under a minute
+# on a machine of the development kind: a line says when each starts and how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -22,17 +22,9 @@ struct konzola {
 };
 
 // Reads the playlist from `vstup` (null: the file could not be opened), a UTF-8 byte order mark at its start
-// skipped, and writes the count line and the songs in a random order drawn from `zdroj` to `out`, or one of these
-// messages:
-//   "Subor sa nepodarilo otvorit!"       no file,
-//   "Subor je v kodovani UTF-16, ulozte ho ako UTF-8 alebo ANSI!"
-//                                        the file is in UTF-16 (citac::citaj_znacku_kodovania),
-//   "Neplatny pocet pesniciek v subore!" the count line holds no count,
-//   "Subor sa nepodarilo precitat!"      the stream failed to read the file (after the count line, if that
-//                                        was read), and nothing is listed,
-//   "Nedostatok pamate!"                 the reader's block, the songs the file holds, the order's one bit per
-//                                        song of the count or the listing's batch do not fit in memory (after
-//                                        the count line, if that was read).
+// skipped, and writes the count line and the songs in a random order drawn from `zdroj` to `out`, or one of the
+// program's messages (after the count line, if that was read), and then nothing more: the table of exit statuses
+// in README.md says which situation gives which.
 // When `na_konzolu` gives a stream for the names of the file (a console that shows text as characters), the songs
 // go there instead, after `out` has been flushed. The listing stops at the first write that fails (no song is
 // drawn after it), without a message: the stream tells it.

@@ -93,7 +93,7 @@ TEST(Dokumentacia, EveryMessageOfTheProgramIsExplainedInTheGuideTheReadmeAndTheM
 
   // The other way round: the README's table of messages lists none that the program no longer prints, and the
   // search above finds each one that it lists.
-  const std::string tabulka = readme.substr(readme.find("### Exit status and messages"));
+  const std::string tabulka = readme.substr(readme.find("## Exit status and messages"));
   for (const std::string& kod : kod_v_texte(tabulka)) {
     if (!kod.ends_with('!')) continue;
     EXPECT_TRUE(spravy.contains(kod)) << "README.md lists a message that src/ does not print: " << kod;
@@ -119,7 +119,7 @@ struct riadok_tabulky {
 // that no backslash escapes; the status is the last cell.
 std::vector<riadok_tabulky> tabulka_statusov() {
   const std::string readme = precitaj_subor(NP_SOURCE_DIR "/README.md");
-  const std::string tabulka = cast(readme, "### Exit status and messages", "#");
+  const std::string tabulka = cast(readme, "## Exit status and messages", "#");
   std::vector<riadok_tabulky> riadky;
   std::size_t zaciatok = 0;
   while (zaciatok < tabulka.size()) {
@@ -269,6 +269,98 @@ TEST(Dokumentacia, TheExitStatusTableGivesWhatTheProgramEndsWith) {
         EXPECT_NE((vysledok.vystup + vysledok.chyby).find(kod), std::string::npos) << kod;
       }
     }
+  }
+}
+
+// The Debian packages that a text names after each "apt-get install" in it, up to the end of that command (a
+// line end that no backslash continues, or the end of a code span): every word but the options and the files
+// (a .deb given by its path).
+std::set<std::string> balicky_instalacie(const std::string& text) {
+  std::set<std::string> balicky;
+  constexpr std::string_view kPrikaz = "apt-get install";
+  for (std::size_t k = text.find(kPrikaz); k != std::string::npos; k = text.find(kPrikaz, k + 1)) {
+    std::size_t koniec = k + kPrikaz.size();
+    while (koniec < text.size() && text[koniec] != '`' &&
+           (text[koniec] != '\n' || (koniec > 0 && text[koniec - 1] == '\\')))
+      ++koniec;
+    std::string slovo;
+    for (std::size_t j = k + kPrikaz.size(); j <= koniec; ++j) {
+      const char c = j < koniec ? text[j] : ' ';
+      if (std::isspace(static_cast<unsigned char>(c)) == 0 && c != '\\') {
+        slovo += c;
+        continue;
+      }
+      if (!slovo.empty() && !slovo.starts_with('-') && slovo.find('/') == std::string::npos) balicky.insert(slovo);
+      slovo.clear();
+    }
+  }
+  return balicky;
+}
+
+// The rows of CONTRIBUTING's table of what each check needs: the command of each (its first code span) and the
+// packages that its last cell names, each in a code span (which names nothing else there).
+std::vector<std::pair<std::string, std::set<std::string>>> potreby_podla_contributing() {
+  const std::string text = precitaj_subor(NP_SOURCE_DIR "/CONTRIBUTING.md");
+  const std::size_t hlavicka = text.find("| what | command | needs (Debian packages) |");
+  std::vector<std::pair<std::string, std::set<std::string>>> riadky;
+  if (hlavicka == std::string::npos) return riadky;
+  for (std::size_t zaciatok = text.find('\n', hlavicka) + 1; zaciatok < text.size() && text[zaciatok] == '|';) {
+    const std::size_t koniec = std::min(text.find('\n', zaciatok), text.size());
+    const std::string riadok = text.substr(zaciatok, koniec - zaciatok);
+    zaciatok = koniec + 1;
+    if (riadok.starts_with("|---")) continue;
+    const std::size_t druha = riadok.find(" | ");
+    const std::size_t tretia = riadok.find(" | ", druha + 3);
+    if (druha == std::string::npos || tretia == std::string::npos) continue;
+    const std::vector<std::string> prikazy = kod_v_texte(riadok.substr(druha, tretia - druha));
+    const std::string potreby = riadok.substr(tretia);
+    std::set<std::string> balicky;
+    for (std::size_t k = potreby.find('`'); k != std::string::npos;) {
+      const std::size_t koniec_kodu = potreby.find('`', k + 1);
+      if (koniec_kodu == std::string::npos) break;
+      std::string slovo;
+      for (const char c : potreby.substr(k + 1, koniec_kodu - k - 1) + " ") {
+        if (c != ' ') {
+          slovo += c;
+        } else if (!slovo.empty()) {
+          balicky.insert(slovo);
+          slovo.clear();
+        }
+      }
+      k = potreby.find('`', koniec_kodu + 1);
+    }
+    riadky.emplace_back(prikazy.empty() ? std::string() : prikazy.front(), balicky);
+  }
+  return riadky;
+}
+
+// The three places that say what to install name the same packages, each for its purpose: the README's line is
+// what the test workflow needs, as CONTRIBUTING's row for it says; every package of CONTRIBUTING's table is one
+// that .ci/run installs, and .ci/run installs none that the table does not say what it is for.
+TEST(Dokumentacia, TheInstallLinesOfTheReadmeContributingAndCiNameTheSamePackages) {
+  const std::set<std::string> readme = balicky_instalacie(precitaj_subor(NP_SOURCE_DIR "/README.md"));
+  const std::set<std::string> ci = balicky_instalacie(precitaj_subor(NP_SOURCE_DIR "/.ci/run"));
+  const auto contributing = potreby_podla_contributing();
+  ASSERT_FALSE(readme.empty()) << "README.md has no apt-get install line";
+  ASSERT_FALSE(ci.empty()) << ".ci/run has no apt-get install";
+  ASSERT_FALSE(contributing.empty()) << "CONTRIBUTING.md has no table of what each check needs";
+
+  const auto test = std::find_if(contributing.begin(), contributing.end(),
+                                 [](const auto& r) { return r.first == "cmake --workflow --preset test"; });
+  ASSERT_NE(test, contributing.end()) << "CONTRIBUTING.md's table has no row for the test workflow";
+  EXPECT_EQ(readme, test->second) << "README.md's install line and CONTRIBUTING's row for the test workflow";
+
+  std::set<std::string> v_tabulke;
+  for (const auto& [prikaz, balicky] : contributing) {
+    SCOPED_TRACE("CONTRIBUTING.md, the row of " + prikaz);
+    for (const std::string& balik : balicky) {
+      EXPECT_TRUE(ci.contains(balik)) << balik << " is not installed by .ci/run";
+      v_tabulke.insert(balik);
+    }
+  }
+  for (const std::string& balik : ci) {
+    EXPECT_TRUE(v_tabulke.contains(balik))
+        << ".ci/run installs " << balik << ", which CONTRIBUTING's table does not name";
   }
 }
 

@@ -111,19 +111,33 @@ std::vector<const ukazka*> behy(const std::vector<ukazka>& ukazky, std::string_v
   return najdene;
 }
 
+// The run that the documents show for this platform's build (Linux and Windows draw from different rand
+// functions, so each has its own): README.md shows the run at a Linux terminal, the manual pages the run in a
+// Windows console too.
+std::vector<const ukazka*> dokumentovane_behy(const std::vector<ukazka>& readme, const std::vector<ukazka>& manual) {
+#ifdef _WIN32
+  static_cast<void>(readme);
+  return behy(manual, kBehTu);
+#else
+  static_cast<void>(manual);
+  return behy(readme, kBehTu);
+#endif
+}
+
 TEST(Program, ListsTheShippedExampleAsTheReadmeShowsIt) {
-  // README.md is the source: its sample playlist, which is the shipped example, and the run it shows for this
-  // platform's build (Linux and Windows draw from different rand functions, so each has its own), less the
-  // command line and the pause's prompt, which a run with its output redirected does not write.
+  // README.md is the source: its sample playlist, which is the shipped example, and the run that the documents
+  // show for this platform's build, less the command line and the pause's prompt, which a run with its output
+  // redirected does not write.
   const std::vector<ukazka> ukazky = ukazky_markdownu(precitaj_subor(NP_SOURCE_DIR "/README.md"));
+  const std::vector<ukazka> manual = ukazky_manualu(precitaj_subor(NP_SOURCE_DIR "/man/nahodny_playlist.1.in"));
   const auto playlist =
       std::find_if(ukazky.begin(), ukazky.end(), [](const ukazka& b) { return b.nadpis == "## The file"; });
   ASSERT_NE(playlist, ukazky.end()) << "no sample playlist under \"## The file\" in README.md";
   const std::string priklad = precitaj_subor(NP_SOURCE_DIR "/examples/playlist.txt");
   EXPECT_EQ(priklad, spoj_riadky(playlist->riadky, 0, playlist->riadky.size()))
       << "README.md's sample playlist is not examples/playlist.txt";
-  const std::vector<const ukazka*> najdene = behy(ukazky, kBehTu);
-  ASSERT_EQ(najdene.size(), 1u) << "README.md shows one run that starts with \"" << kBehTu << "\"";
+  const std::vector<const ukazka*> najdene = dokumentovane_behy(ukazky, manual);
+  ASSERT_EQ(najdene.size(), 1u) << "the documents show one run that starts with \"" << kBehTu << "\"";
   const std::vector<std::string>& ukazka = najdene.front()->riadky;
   ASSERT_GE(ukazka.size(), 3u);
 #ifndef _WIN32
@@ -136,14 +150,17 @@ TEST(Program, ListsTheShippedExampleAsTheReadmeShowsIt) {
   const beh vysledok = spusti_program(priecinok.cesta());
   EXPECT_EQ(vysledok.status, 0);
   EXPECT_EQ(bez_cr(vysledok.vystup), spoj_riadky(ukazka, 1, ukazka.size() - 1))
-      << "README.md shows a run that this build does not print on the example";
+      << "the documents show a run that this build does not print on the example";
 }
 
 TEST(Dokumentacia, ManualPagesShowTheReadmesSampleAndRuns) {
+  // The README shows the sample and the Linux run; both manual pages show the same, and the same Windows run.
   const std::vector<ukazka> readme = ukazky_markdownu(precitaj_subor(NP_SOURCE_DIR "/README.md"));
   const auto playlist =
       std::find_if(readme.begin(), readme.end(), [](const ukazka& b) { return b.nadpis == "## The file"; });
   ASSERT_NE(playlist, readme.end());
+  const std::vector<const ukazka*> v_readme = behy(readme, kBehVLinuxe);
+  ASSERT_EQ(v_readme.size(), 1u) << "README.md shows one run at a Linux terminal";
   struct stranka {
     const char* cesta;
     const char* preco;
@@ -152,21 +169,21 @@ TEST(Dokumentacia, ManualPagesShowTheReadmesSampleAndRuns) {
       {NP_SOURCE_DIR "/man/nahodny_playlist.1.in", "the English manual page"},
       {NP_SOURCE_DIR "/man/sk/nahodny_playlist.1.in", "the Slovak manual page"},
   };
+  std::vector<std::vector<std::string>> behy_vo_windows;
   for (const stranka& p : stranky) {
     SCOPED_TRACE(p.preco);
     const std::vector<ukazka> manual = ukazky_manualu(precitaj_subor(p.cesta));
     EXPECT_TRUE(std::any_of(manual.begin(), manual.end(), [&](const ukazka& b) {
       return b.riadky == playlist->riadky;
     })) << "the sample playlist differs from README.md's";
-    for (const std::string_view prikaz : {kBehVLinuxe, kBehVoWindows}) {
-      SCOPED_TRACE(prikaz);
-      const std::vector<const ukazka*> v_readme = behy(readme, prikaz);
-      const std::vector<const ukazka*> v_manuali = behy(manual, prikaz);
-      ASSERT_EQ(v_readme.size(), 1u);
-      ASSERT_EQ(v_manuali.size(), 1u);
-      EXPECT_EQ(v_manuali.front()->riadky, v_readme.front()->riadky);
-    }
+    const std::vector<const ukazka*> v_linuxe = behy(manual, kBehVLinuxe);
+    ASSERT_EQ(v_linuxe.size(), 1u);
+    EXPECT_EQ(v_linuxe.front()->riadky, v_readme.front()->riadky) << "the Linux run differs from README.md's";
+    const std::vector<const ukazka*> vo_windows = behy(manual, kBehVoWindows);
+    ASSERT_EQ(vo_windows.size(), 1u);
+    behy_vo_windows.push_back(vo_windows.front()->riadky);
   }
+  EXPECT_EQ(behy_vo_windows.front(), behy_vo_windows.back()) << "the manual pages show different Windows runs";
 }
 
 TEST(Program, ListsALongPlaylistInTheGeneratorsOrder) {

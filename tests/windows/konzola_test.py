@@ -11,9 +11,9 @@ kept for the next. It runs on the Linux side of the Windows build:
 
     konzola_test.py PROGRAM.exe [WINE [WORKDIR]]
 
-It takes a minute or more (the first run makes the locale and the prefix too): on the standard error it says
-what it is doing at each step and each run of the program, besides unittest's line for each test. CTest shows
-those lines with -V (ctest --preset windows -R Konzola -V), or for a test that fails.
+It takes about 10 s (the first run, which makes the locale and the prefix too, about 15 s): on the standard
+error it says what it is doing at each step and each run of the program, besides unittest's line for each test.
+CTest shows those lines with -V (ctest --preset windows -R Konzola -V), or for a test that fails.
 """
 import fcntl
 import os
@@ -76,7 +76,7 @@ def priprav():
     prefix = os.path.join(PRIECINOK, "wine")
     if not os.path.isfile(os.path.join(prefix, "system.reg")):
         env = prostredie(SLOVENSKY)
-        ohlas("making a Wine prefix of the test's own in " + prefix + " (about a minute)")
+        ohlas("making a Wine prefix of the test's own in " + prefix + " (some seconds)")
         subprocess.run([WINE, "wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        timeout=240, check=True)
         wineserver = os.path.join(os.path.dirname(WINE), "wineserver")
