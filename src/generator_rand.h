@@ -13,8 +13,9 @@ namespace nahodny_playlist {
 // GNU C library (known by __GLIBC__, which its headers define) rand is random(3), one generator behind a lock, and
 // unseeded it starts as if seeded with 1; this is the same generator through the library's reentrant interface,
 // random_r over a state of its own made by initstate_r(1, ...) with rand's 128 bytes (TYPE_3): the same values
-// from the start, without the lock (4.6 times as fast a call). Everywhere else (other C libraries, Windows) it is
-// std::rand itself. It never moves, as the library's state points into it.
+// from the start, without the lock: the draws of an order of 10^6 songs alone take 0.40 of their time through
+// rand. Everywhere else (other C libraries, Windows) it is std::rand itself. It never moves, as the library's
+// state points into it.
 class generator_rand {
  public:
   // Whether this is a generator of its own (the GNU C library) or std::rand itself.

@@ -7,7 +7,6 @@
 #include <istream>
 #include <new>
 
-#include "generator_rand.h"
 #include "platform.h"
 #include "program.h"
 
@@ -22,7 +21,7 @@ int spusti_program(const np::konzola& konzola) {
   if (otvorenie == np::platform::otvorenie::nedostatok_pamate) throw std::bad_alloc();
   std::istream vstup(&subor);
   np::generator_rand generator;
-  const np::zdroj_nahody zdroj{[&generator] { return generator(); }, RAND_MAX, {np::platform::kPeriodaRand}};
+  const np::zdroj_nahody zdroj{generator, np::perioda_zdroja{np::platform::kPeriodaRand}};
   return np::spusti(otvorenie == np::platform::otvorenie::otvoreny ? &vstup : nullptr, std::cout, zdroj, konzola);
 }
 
