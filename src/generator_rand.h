@@ -14,7 +14,8 @@ namespace nahodny_playlist {
 // unseeded it starts as if seeded with 1; this is the same generator through the library's reentrant interface,
 // random_r over a state of its own made by initstate_r(1, ...) with rand's 128 bytes (TYPE_3): the same values
 // from the start, without the lock: the draws of an order of 10^6 songs alone take 0.40 of their time through
-// rand. Everywhere else (other C libraries, Windows) it is std::rand itself. It never moves, as the library's
+// rand, and the program drawing through rand takes 1.56 times as long at 10^5 songs, 1.47 times at 10^6.
+// Everywhere else (other C libraries, Windows) it is std::rand itself. It never moves, as the library's
 // state points into it.
 class generator_rand {
  public:
