@@ -9,7 +9,8 @@ Usage: bench/bench.py [PROGRAM] [--baseline PROGRAM [--only-baseline]] [--sizes 
 For each size it writes a playlist.txt into a temporary folder and, in that folder, sets the program beside
   - the shell pipeline that prints the same listing:  tail -n +2 playlist.txt | paste - - - | shuf | awk ...
   - shuf alone (a shuffle, no exact order, no formatting):  tail -n +2 playlist.txt | paste - - - | shuf
-  - the draws of the program's order alone (bench/len_tahy.cpp); the program's output is discarded here
+  - the draws of the program's order alone, through the generator the program draws from (bench/len_tahy.cpp);
+    the program's output is discarded here
   - with --baseline, another build of the program (of an older commit, say)
   - the program itself with its output to the null device (/dev/null, which Wine gives a Windows program as NUL,
     a character device): the figure is the run to the null device over the run to a file.
