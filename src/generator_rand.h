@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The C library's rand, drawn from without the lock it takes on every call where the library lets the program.
+// The C library's rand, without the lock that it takes on every call, where the library allows that.
 #ifndef NAHODNY_PLAYLIST_GENERATOR_RAND_H_
 #define NAHODNY_PLAYLIST_GENERATOR_RAND_H_
 
@@ -10,16 +10,16 @@
 namespace nahodny_playlist {
 
 // The values that std::rand gives in a process that has not called it before, 0 to RAND_MAX, one a call. With the
-// GNU C library (known by __GLIBC__, which its headers define) rand is random(3), one generator behind a lock, and
-// unseeded it starts as if seeded with 1; this is the same generator through the library's reentrant interface,
-// random_r over a state of its own made by initstate_r(1, ...) with rand's 128 bytes (TYPE_3): the same values
-// from the start, without the lock: the draws of an order of 10^6 songs alone take 0.40 of their time through
-// rand, and the program drawing through rand takes 1.56 times as long at 10^5 songs, 1.47 times at 10^6.
-// Everywhere else (other C libraries, Windows) it is std::rand itself. It never moves, as the library's
-// state points into it.
+// GNU C library rand is random(3), one generator behind a lock, and unseeded it starts as if seeded with 1; this
+// is the same generator through the library's reentrant interface, random_r over a state of its own made by
+// initstate_r(1, ...) with rand's 128 bytes (TYPE_3): the same values from the start, without the lock. The draws of an
+// order of 10^6 songs alone take 0.40 of their time through rand, and the program drawing through rand takes 1.56 times
+// as long at 10^5 songs, 1.47 times at 10^6. Everywhere else (other C libraries, Windows) it is std::rand itself. It
+// never moves, as the library's state points into it.
 class generator_rand {
  public:
   // Whether this is a generator of its own (the GNU C library) or std::rand itself.
+  // The build knows the GNU C library by __GLIBC__, which every header of the library defines (<features.h>).
 #ifdef __GLIBC__
   static constexpr bool kVlastny = true;
 #else
