@@ -3,16 +3,19 @@
 """Times nahodny_playlist on generated playlists beside what it can be measured against, and prints the ratios
 as a Markdown table.
 
-Usage: bench/bench.py [PROGRAM] [--baseline PROGRAM] [--sizes 1000,10000,...] [--pairs N] [--draws LEN_TAHY]
-                      [--check] [--wine [WINE]]
+Usage: bench/bench.py [PROGRAM] [--baseline PROGRAM [--only-baseline]] [--sizes 1000,10000,...] [--pairs N]
+                      [--draws LEN_TAHY] [--check] [--wine [WINE]]
 
 For each size it writes a playlist.txt into a temporary folder and, in that folder, sets the program beside
   - the shell pipeline that prints the same listing:  tail -n +2 playlist.txt | paste - - - | shuf | awk ...
   - shuf alone (a shuffle, no exact order, no formatting):  tail -n +2 playlist.txt | paste - - - | shuf
-  - the draws of the program's order alone (bench/len_tahy.cpp); the program's output is discarded here
+  - the draws of the program's order alone, through the generator the program draws from (bench/len_tahy.cpp);
+    the program's output is discarded here
   - with --baseline, another build of the program (of an older commit, say)
   - the program itself with its output to the null device (/dev/null, which Wine gives a Windows program as NUL,
     a character device): the figure is the run to the null device over the run to a file.
+With --only-baseline the baseline alone is set beside it (and the peak memory of both measured): a build
+without one piece of the program's machinery against the same build with it, say (CONTRIBUTING.md).
 With --wine the program and the baseline are Windows programs, run under Wine, and only the null device and the
 baseline are set beside them: the shell's tools, the draws of another C library and the peak memory of Wine's
 process say nothing of a Windows program.
@@ -171,12 +174,13 @@ def zmeraj_velkost(pocet, args):
         program = prikaz_programu(args.program, args)
         # name: (the other command, its output, the program's output in this comparison)
         porovnania = {}
-        if not args.wine:
+        if not args.wine and not args.only_baseline:
             porovnania["pipeline"] = (["/bin/bash", "-c", PIPELINE], ine, vystup)
             porovnania["shuf"] = (["/bin/bash", "-c", LEN_SHUF], ine, vystup)
             porovnania["tahy"] = ([args.draws, "playlist.txt"], os.devnull, os.devnull)
         # The program beside itself: to the null device, and to a file.
-        porovnania["nul"] = (program, vystup, os.devnull)
+        if not args.only_baseline:
+            porovnania["nul"] = (program, vystup, os.devnull)
         if args.baseline:
             porovnania["baseline"] = (prikaz_programu(args.baseline, args), ine, vystup)
 
@@ -220,20 +224,22 @@ def zmeraj_velkost(pocet, args):
         "pomery": {meno: median(hodnoty) for meno, hodnoty in pomery.items()},
         "casy": {meno: median(hodnoty) for meno, hodnoty in casy.items()},
         "program": median(casy_programu[vystup]),
-        "program_nul": median(casy_programu[os.devnull]),
+        "program_nul": median(casy_programu[os.devnull]) if casy_programu[os.devnull] else None,
         "spicky": spicky,
     }
 
 
-def vypis_tabulky(vysledky, baseline, wine):
+def vypis_tabulky(vysledky, baseline, wine, len_baseline=False):
     # (heading, the figure of one size) of every column measured
     stlpce = [("songs", lambda p, v: f"{p:,}")]
-    if not wine:
+    if not wine and not len_baseline:
         stlpce += [("program / pipeline", lambda p, v: f"{v['pomery']['pipeline']:.2f}"),
                    ("program / `shuf` alone", lambda p, v: f"{v['pomery']['shuf']:.2f}"),
-                   ("program / draws alone", lambda p, v: f"{v['pomery']['tahy']:.2f}"),
-                   ("peak memory / file", lambda p, v: f"{v['spicky']['program'] / v['velkost']:.2f}")]
-    stlpce.append(("to the null device / to a file", lambda p, v: f"{v['pomery']['nul']:.2f}"))
+                   ("program / draws alone", lambda p, v: f"{v['pomery']['tahy']:.2f}")]
+    if not wine:
+        stlpce.append(("peak memory / file", lambda p, v: f"{v['spicky']['program'] / v['velkost']:.2f}"))
+    if not len_baseline:
+        stlpce.append(("to the null device / to a file", lambda p, v: f"{v['pomery']['nul']:.2f}"))
     if baseline:
         stlpce.append(("program / baseline", lambda p, v: f"{v['pomery']['baseline']:.2f}"))
     vypis(stlpce, vysledky)
@@ -242,12 +248,14 @@ def vypis_tabulky(vysledky, baseline, wine):
     c = lambda meno: lambda p, v: f"{v['casy'][meno] * 1e3:.1f}"
     stlpce = [("songs", lambda p, v: f"{p:,}"), ("file MiB", lambda p, v: f"{v['velkost'] / MIB:.2f}"),
               ("program ms", lambda p, v: f"{v['program'] * 1e3:.1f}")]
-    if not wine:
+    if not wine and not len_baseline:
         stlpce += [("pipeline ms", c("pipeline")), ("`shuf` alone ms", c("shuf"))]
-    stlpce.append(("program ms, to the null device", lambda p, v: f"{v['program_nul'] * 1e3:.1f}"))
+    if not len_baseline:
+        stlpce.append(("program ms, to the null device", lambda p, v: f"{v['program_nul'] * 1e3:.1f}"))
+    if not wine and not len_baseline:
+        stlpce.append(("draws alone ms", c("tahy")))
     if not wine:
-        stlpce += [("draws alone ms", c("tahy")),
-                   ("program peak MiB", lambda p, v: f"{v['spicky']['program'] / MIB:.1f}")]
+        stlpce.append(("program peak MiB", lambda p, v: f"{v['spicky']['program'] / MIB:.1f}"))
     if baseline:
         stlpce.append(("baseline ms", c("baseline")))
         if not wine:
@@ -271,6 +279,8 @@ def main():
     parser.add_argument("program", nargs="?", default=os.path.join(zostava, "nahodny_playlist"),
                         help="the program to measure (default: the default preset's build)")
     parser.add_argument("--baseline", metavar="PROGRAM", help="another build of nahodny_playlist to set beside it")
+    parser.add_argument("--only-baseline", action="store_true",
+                        help="set only the baseline beside the program (one piece of the machinery on its own)")
     parser.add_argument("--sizes", default="1000,10000,100000,1000000", help="songs per playlist, comma-separated")
     parser.add_argument("--pairs", type=int, default=11, help="alternating pairs per figure (default 11)")
     parser.add_argument("--draws", default=os.path.join(zostava, "bench", "len_tahy"),
@@ -280,6 +290,8 @@ def main():
     parser.add_argument("--wine", nargs="?", const="wine", metavar="WINE",
                         help="run the program and the baseline, Windows programs, under Wine (default: wine)")
     args = parser.parse_args()
+    if args.only_baseline and not args.baseline:
+        parser.error("--only-baseline needs --baseline")
     if args.pairs < 1:
         parser.error("--pairs must be at least 1")
     velkosti = [int(n) for n in args.sizes.split(",")]
@@ -305,7 +317,7 @@ def main():
         zaciatok = time.perf_counter()
         vysledky[pocet] = zmeraj_velkost(pocet, args)
         ohlas(f"{pocet:,} songs measured in {time.perf_counter() - zaciatok:.0f} s")
-    vypis_tabulky(vysledky, args.baseline, args.wine)
+    vypis_tabulky(vysledky, args.baseline, args.wine, args.only_baseline)
 
 
 if __name__ == "__main__":

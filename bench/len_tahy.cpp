@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // len_tahy: the draws of nahodny_playlist's random order and nothing else, the floor under the program's time
-// in bench/bench.py. For a list of N songs it makes exactly the std::rand() calls that the program makes:
-// position by position it draws an index and draws again while that index is already placed, until every
-// index has its place. It reads no songs, keeps no order and lists nothing; it links nothing of the program
-// on purpose, so that it stays the cost that no change of the program can take away.
+// in bench/bench.py. For a list of N songs it makes exactly the calls of rand's generator that the program makes,
+// through the same interface: with the GNU C library random_r over a state of its own that starts where rand
+// starts (initstate_r(1, ...) over rand's 128 bytes), which takes no lock; elsewhere std::rand itself. Position
+// by position it draws an index and draws again while that index is already placed, until every index has its
+// place. It reads no songs, keeps no order and lists nothing; it links nothing of the program on purpose, so
+// that it stays the cost that no change of the program can take away.
 //
 //     len_tahy playlist.txt    N from the count on the file's first line
 //     len_tahy N
@@ -18,6 +20,25 @@
 #include <vector>
 
 namespace {
+
+#ifdef __GLIBC__
+// rand's generator, as the program draws from it (src/generator_rand.h), written here again so that nothing of
+// the program is linked.
+alignas(std::int32_t) char pamat_stavu[128];
+random_data stav;
+
+void priprav_generator() { initstate_r(1, pamat_stavu, sizeof pamat_stavu, &stav); }
+
+std::uint64_t generator() {
+  std::int32_t hodnota = 0;
+  random_r(&stav, &hodnota);
+  return static_cast<std::uint64_t>(hodnota);
+}
+#else
+void priprav_generator() {}
+
+std::uint64_t generator() { return static_cast<std::uint64_t>(std::rand()); }
+#endif
 
 constexpr std::uint64_t kNajviacSkladieb = 0x7FFFFFFF;  // the program's count is a 32-bit signed number
 
@@ -53,10 +74,8 @@ bool zisti_pocet(const char* argument, std::uint64_t& pocet) {
 // first the most significant), the number they make reduced modulo n.
 std::uint64_t vytiahni(std::uint64_t n) {
   constexpr std::uint64_t kZaklad = static_cast<std::uint64_t>(RAND_MAX) + 1;
-  auto hodnota = static_cast<std::uint64_t>(std::rand());
-  for (std::uint64_t rozsah = kZaklad; rozsah < n; rozsah *= kZaklad) {
-    hodnota = hodnota * kZaklad + static_cast<std::uint64_t>(std::rand());
-  }
+  std::uint64_t hodnota = generator();
+  for (std::uint64_t rozsah = kZaklad; rozsah < n; rozsah *= kZaklad) hodnota = hodnota * kZaklad + generator();
   return hodnota % n;
 }
 
@@ -68,6 +87,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: len_tahy PLAYLIST|COUNT\n", stderr);
     return 2;
   }
+  priprav_generator();
   // n is at most kNajviacSkladieb, so an index fits a size_t on every target.
   std::vector<std::uint64_t> vytiahnute(static_cast<std::size_t>((n + 63) / 64));  // one bit per index: placed
   std::uint64_t kontrolny_sucet = 0;

@@ -20,7 +20,8 @@ int spusti_program(const np::konzola& konzola) {
   const np::platform::otvorenie otvorenie = subor.otvor(np::kNazovSuboru);
   if (otvorenie == np::platform::otvorenie::nedostatok_pamate) throw std::bad_alloc();
   std::istream vstup(&subor);
-  const np::zdroj_nahody zdroj{[] { return std::rand(); }, RAND_MAX, {np::platform::kPeriodaRand}};
+  np::generator_rand generator;
+  const np::zdroj_nahody zdroj{generator, np::perioda_zdroja{np::platform::kPeriodaRand}};
   return np::spusti(otvorenie == np::platform::otvorenie::otvoreny ? &vstup : nullptr, std::cout, zdroj, konzola);
 }
 

@@ -30,8 +30,10 @@ track citaj_skladbu(citac& citanie, pamat_mien& mena);
 // The songs of a playlist file, read whole when it is made and unchanged after that.
 class playlist {
  public:
-  // The bytes of songs that the listing puts together before it writes them.
-  static constexpr std::size_t kVelkostDavky = std::size_t{1} << 16;
+  // The bytes of songs that the listing puts together before it writes them: with batches of 64 KiB the program
+  // takes 1.08 times as long at 10^5 and at 10^6 songs, output to a file, with 4 KiB 1.27 and 1.28 times. On Linux
+  // a short listing takes memory only for the pages of the batch that it fills.
+  static constexpr std::size_t kVelkostDavky = std::size_t{1} << 20;
 
   // Reads `pocet_skladieb` songs (>= 0) through `citanie`, which stands just after the count line, in file order, as
   // far as the file holds them: once the file has ended or a read has failed, the songs left are empty and

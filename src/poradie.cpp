@@ -19,6 +19,9 @@ zdroj_nahody::zdroj_nahody(std::function<int()> dalsie, int max, perioda_zdroja 
   if (max_ < 1) throw std::invalid_argument("zdroj_nahody: the largest value must be at least 1");
 }
 
+zdroj_nahody::zdroj_nahody(generator_rand& generator, perioda_zdroja perioda)
+    : generator_(&generator), max_(RAND_MAX), perioda_(perioda) {}
+
 int volania_na_tah(std::int32_t pocet, const zdroj_nahody& zdroj) {
   const auto zaklad = static_cast<std::uint64_t>(zdroj.max()) + 1;
   // rozsah < pocet <= 2^31 before each step and zaklad <= 2^31, so nothing here overflows 64 bits.

@@ -176,8 +176,8 @@ CP852 = playlist((CIERNE_OCI.encode("cp852"), b"Song", 1))
 # limit does not cut, and one of 33.
 CP1250_34 = b"x" * 33 + "á".encode("cp1250")
 CP1250_33 = b"y" * 32 + "á".encode("cp1250")
-# Some 2,000 songs with UTF-8 names, some 150 KB of listing: its blocks of 64 KiB would be single writes of some
-# 64K characters to the console if nothing cut them into pieces.
+# Some 2,000 songs with UTF-8 names, some 150 KB of listing: the listing's batch would be a single write of some
+# 150K characters to the console if nothing cut it into pieces.
 DLHY = 2000
 DLHY_UTF8 = playlist(*[(("Interpret č. %04d" % k).encode(), ("Pesnička %04d – ľúbostná" % k).encode(), k)
                        for k in range(DLHY)])
