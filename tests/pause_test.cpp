@@ -33,6 +33,9 @@ const std::string kVypis =
     "pocet pesniciek v playliste je :1\n\nNahodny playlist\n"
     "meno interpreta: Artist A\nmeno pesnicky: Song A\ndlzka skladby: 3:5\n\n";
 constexpr tcflag_t kRiadkovyRezim = ICANON | ECHO;
+// The request to mark pastes and its end, which a terminal that marks them takes at any point of the output.
+const std::string kZapniVlozenie = "\x1b[?2004h";
+const std::string kVypniVlozenie = "\x1b[?2004l";
 // How long a test watches that nothing happens, where that is what it tests: a busy machine only lengthens it.
 constexpr int kTichoMs = 300;
 
@@ -84,6 +87,10 @@ struct moznosti {
   // The shell keeps a line editor, as an interactive bash does: while it has the terminal (a job in the
   // background, or stopped) the terminal is in the editor's raw mode, and fg gives the job the shell's settings.
   bool riadkovy_editor = false;
+  // The program's TERM; null: none in its environment.
+  const char* term = "xterm";
+  // The limit of the program's stack, in bytes (ulimit -s); 0: what the test run has.
+  rlim_t zasobnik = 0;
 };
 
 moznosti spusteny(spustenie ako) {
@@ -139,6 +146,13 @@ class na_terminali {
         pipe2(prikazy, O_CLOEXEC) != 0) {
       return;
     }
+    // A signal character must not throw away what the program wrote and the test has not read yet (without
+    // NOFLSH the terminal discards its output queue on Ctrl-C, Ctrl-Z): the program restores whatever settings
+    // it found, so this changes nothing it does.
+    termios s_noflsh{};
+    tcgetattr(slave_, &s_noflsh);
+    s_noflsh.c_lflag |= NOFLSH;
+    tcsetattr(slave_, TCSANOW, &s_noflsh);
     tcgetattr(master_, &na_zaciatku_);
     shell_ = fork();
     if (shell_ == 0) {
@@ -326,7 +340,32 @@ class na_terminali {
     return poslane == text.size();
   }
 
+  // What the program wrote, CRs dropped and with the request to mark pastes and its end left out.
   const std::string& prijate() const { return prijate_; }
+  // What the program wrote, CRs dropped, the requests to mark pastes included.
+  const std::string& surove() const { return surove_; }
+
+  // Whether the terminal has been asked to mark pastes and not told to stop, by what the test has read so far.
+  bool vlozenie_zapnute() const {
+    const std::size_t zapni = surove_.rfind(kZapniVlozenie);
+    const std::size_t vypni = surove_.rfind(kVypniVlozenie);
+    return zapni != std::string::npos && (vypni == std::string::npos || vypni < zapni);
+  }
+
+  // Reads what the program writes while, for up to `sekundy`, it writes `text` to the terminal's input again and
+  // again, a key held down; the change of the program's state that comes meanwhile, -1: none.
+  int drz_klaves(const std::string& text, int sekundy) {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+    while (std::chrono::steady_clock::now() < hranica) {
+      if (!stavy_.empty()) return pockaj(0);
+      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+      static_cast<void>(write(master_, text.data(), text.size()));
+      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
+      int stav = 0;
+      if (dalsie_cislo(stav, std::chrono::milliseconds(20))) stavy_.push_back(stav);
+    }
+    return stavy_.empty() ? -1 : pockaj(0);
+  }
 
  private:
   // The child of the test: the shell described above. Never returns.
@@ -359,6 +398,15 @@ class na_terminali {
       }
       nastav_signaly(ako.ignorovane, ako.blokovane);
       bez_kontroly_unikov();
+      if (ako.term == nullptr) {
+        unsetenv("TERM");
+      } else {
+        setenv("TERM", ako.term, 1);
+      }
+      if (ako.zasobnik != 0) {
+        const rlimit zasobnik{ako.zasobnik, ako.zasobnik};
+        if (setrlimit(RLIMIT_STACK, &zasobnik) != 0) _exit(121);
+      }
       // The signals that dump core do so nowhere.
       const rlimit bez_jadra{0, 0};
       setrlimit(RLIMIT_CORE, &bez_jadra);
@@ -441,9 +489,30 @@ class na_terminali {
     const ssize_t n = read(master_, buf, sizeof buf);
     if (n <= 0) return n < 0 && errno == EAGAIN;
     for (ssize_t k = 0; k < n; ++k) {
-      if (buf[k] != '\r') prijate_ += buf[k];
+      if (buf[k] != '\r') prijmi(buf[k]);
     }
     return true;
+  }
+
+  // Takes one byte of the output: into surove_, and into prijate_ unless it belongs to a request to mark pastes
+  // or its end, which wait in rozpracovane_ until they are whole.
+  void prijmi(char c) {
+    surove_ += c;
+    if (rozpracovane_.empty() && c != '\x1b') {
+      prijate_ += c;
+      return;
+    }
+    if (c == '\x1b' && !rozpracovane_.empty()) {
+      prijate_ += rozpracovane_;
+      rozpracovane_.clear();
+    }
+    rozpracovane_ += c;
+    if (rozpracovane_ == kZapniVlozenie || rozpracovane_ == kVypniVlozenie) {
+      rozpracovane_.clear();
+    } else if (!kZapniVlozenie.starts_with(rozpracovane_) && !kVypniVlozenie.starts_with(rozpracovane_)) {
+      prijate_ += rozpracovane_;
+      rozpracovane_.clear();
+    }
   }
 
   docasny_priecinok priecinok_;
@@ -457,6 +526,8 @@ class na_terminali {
   bool skoncil_ = false;
   std::deque<int> stavy_;
   std::string prijate_;
+  std::string surove_;
+  std::string rozpracovane_;
   std::size_t hladaj_vyzvu_od_ = 0;  // where in prijate_ a prompt not yet told of could start
 };
 
@@ -477,20 +548,31 @@ void skonci_klavesom(na_terminali& program, int status = 0) {
 }
 
 // The prompt after the listing, or after the message of a missing file; one key, not echoed, ends the wait and
-// the run, and what came with it (the rest of an arrow's bytes, a paste longer than the terminal's input queue)
-// goes with it: nothing is left for the shell to run.
+// the run, with all that the terminal sent for it (an arrow's or a function key's sequence, a character's bytes
+// in UTF-8, a marked paste from its start to its end, however long and however split in time): nothing of it is
+// left for the shell.
 TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
   std::string vlozene;
   while (vlozene.size() < 16384) vlozene += "echo vlozene " + std::to_string(vlozene.size()) + "\r";
+  const std::string oznacene = "\x1b[200~" + vlozene + "\x1b[201~";
+  const std::size_t polovica = oznacene.size() / 2;
   const struct {
-    std::string klaves;
+    std::vector<std::string> casti;  // sent 0.3 s apart
     std::string playlist;
     const char* preco;
   } pripady[] = {
-      {"q", kPlaylist, "one byte"},
-      {"\x1b[A", kPlaylist, "an arrow sends three bytes; the two after the first are not for the shell"},
-      {vlozene, kPlaylist, "a paste of 16 KB, four times what the terminal's input queue holds"},
-      {"q", "", "no playlist.txt: the message, then the prompt; the run's status is the message's"},
+      {{"q"}, kPlaylist, "one byte"},
+      {{"\x1b[A"}, kPlaylist, "an arrow sends three bytes in one piece"},
+      {{"\x1bOP"}, kPlaylist, "F1 as SS3"},
+      {{"\x1b[15~"}, kPlaylist, "F5: a sequence with a parameter"},
+      {{"\x1b[1;5C"}, kPlaylist, "Ctrl and an arrow: two parameters"},
+      {{"\xc3\xa1"}, kPlaylist, "a letter with a diacritic: two bytes in UTF-8"},
+      {{oznacene}, kPlaylist, "a marked paste of 16 KB, four times what the terminal's input queue holds"},
+      {{oznacene.substr(0, polovica), oznacene.substr(polovica)},
+       kPlaylist,
+       "the same paste in two halves 0.3 s apart, as over a slow link"},
+      {{"\x1b[200~", vlozene.substr(0, 100), "\x1b[201", "~"}, kPlaylist, "its end itself split"},
+      {{"q"}, "", "no playlist.txt: the message, then the prompt; the run's status is the message's"},
   };
   for (const auto& p : pripady) {
     SCOPED_TRACE(p.preco);
@@ -500,13 +582,72 @@ TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
     const std::string pred = p.playlist.empty() ? "Subor sa nepodarilo otvorit!\n" : kVypis;
     ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program, pred));
 
-    ASSERT_TRUE(program.vloz(p.klaves, 20)) << "the terminal took all of it";
+    for (std::size_t k = 0; k < p.casti.size(); ++k) {
+      if (k > 0) {
+        // The gap is what is tested: the rest of a paste comes when it comes.
+        EXPECT_TRUE(program.caka(kTichoMs)) << "the paste's end has not come: the wait goes on";
+      }
+      ASSERT_TRUE(program.vloz(p.casti[k], 20)) << "the terminal took all of it";
+    }
     const int stav = program.pockaj(10);
     ASSERT_TRUE(WIFEXITED(stav)) << stav;
     EXPECT_EQ(WEXITSTATUS(stav), p.playlist.empty() ? 1 : 0);
     EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), pred + kVyzva + "\n")
         << "a line end after the prompt, nothing echoed";
     EXPECT_TRUE(program.ako_na_zaciatku()) << "lines and echo again";
+    EXPECT_EQ(program.zostalo_na_vstupe(), "");
+  }
+}
+
+// What a person types after the key is not the key's: it stays in the terminal's input, and the shell that reads
+// the terminal next gets all of it, however soon after the key it comes. Where the terminal is not asked to mark
+// pastes (TERM unset or dumb), what is already queued when the terminal is put back is dropped, as a paste's rest
+// could be among it.
+TEST(Pauza, WhatIsTypedAfterTheKeyReachesTheShell) {
+  struct pripad {
+    std::string klaves;
+    int odstup_ms;     // from the key to the typed line
+    const char* term;  // the program's TERM
+    std::string preco;
+  };
+  std::vector<pripad> pripady;
+  for (const char* klaves : {"q", "\x1b[A"}) {
+    for (const int odstup : {0, 30, 60, 120}) {
+      pripady.push_back({klaves, odstup, "xterm",
+                         std::string(klaves[0] == 'q' ? "a key" : "an arrow") + ", the line typed " +
+                             std::to_string(odstup) + " ms after it"});
+    }
+  }
+  pripady.push_back({"q", 0, "dumb", "TERM=dumb, the line sent with the key: dropped"});
+  pripady.push_back({"q", 0, nullptr, "TERM unset, the line sent with the key: dropped"});
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    moznosti ako;
+    ako.term = p.term;
+    // A shell that reads the terminal after the program, as the next command line.
+    ako.skript = "\"$P\"; IFS= read -r riadok; printf '[%s]\\n' \"$riadok\"";
+    na_terminali program(ako);
+    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+    const bool zahodi = p.term == nullptr || std::string(p.term) == "dumb";
+    if (p.odstup_ms == 0) {
+      program.posli(p.klaves + "echo HI\r");
+    } else {
+      program.posli(p.klaves);
+      poll(nullptr, 0, p.odstup_ms);
+      program.posli("echo HI\r");
+    }
+    if (zahodi) {
+      ASSERT_TRUE(program.citaj_kym_nepride(kVyzva + "\n", 10));
+      ASSERT_EQ(program.pockaj_na_rezim(kRiadkovyRezim, 10), kRiadkovyRezim) << "the terminal is back";
+      program.posli("z\r");
+    }
+    const std::string riadok = zahodi ? "[z]\n" : "[echo HI]\n";
+    EXPECT_TRUE(program.citaj_kym_nepride(riadok, 10)) << program.prijate();
+    const int stav = program.pockaj(10);
+    ASSERT_TRUE(WIFEXITED(stav)) << stav;
+    EXPECT_EQ(WEXITSTATUS(stav), 0);
+    EXPECT_EQ(program.prijate().find("[echo HI]") == std::string::npos, zahodi) << program.prijate();
+    EXPECT_TRUE(program.ako_na_zaciatku());
     EXPECT_EQ(program.zostalo_na_vstupe(), "");
   }
 }
