@@ -218,7 +218,8 @@ class cakanie {
     // After a stop that the loop did not make (SIGSTOP): in the foreground, a shell that has set the terminal its
     // own way since; in the background (kill -CONT from elsewhere, bg), the wait's settings may still be on the
     // terminal, which the shell that reads it now (one without a line editor) left as it found them: the program
-    // puts back what it found, as before every stop of its own, and then stops for the terminal.
+    // puts back what it found and takes back its request to mark pastes, as before every stop of its own, and
+    // then stops for the terminal. A line editor's settings stay.
     termios teraz{};
     const bool nase = tcgetattr(STDIN_FILENO, &teraz) == 0 && rovnake(teraz, stav_cakania_);
     const bool popredie = na_popredi();
@@ -228,9 +229,10 @@ class cakanie {
       v_prilepenom_ = false;
       koniec_ = true;
     }
-    if (popredie || !nase) return;
+    if (popredie) return;
     // From the background: SIGTTOU is held, so the system lets the program change the terminal and write to it.
-    tcsetattr(STDIN_FILENO, TCSANOW, &povodny_stav_);
+    // The request to mark pastes was the program's, whoever reads the terminal now.
+    if (nase) tcsetattr(STDIN_FILENO, TCSANOW, &povodny_stav_);
     zrus_rad();
     if (vlozenie_) zarad(kus::vypni_vlozenie);
     vypis(false);

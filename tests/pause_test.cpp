@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -683,12 +684,13 @@ TEST(Pauza, ATerminalThatDoesNotTakeTheSettingsOrTheOutputEndsTheRunWithoutTheWa
 }
 
 // Three times: each Ctrl-Z after the first shows that the one before left the program ready for another. Sent
-// once the program is back in its wait, and as soon as fg has brought the wait's settings back. Each stop ends
-// the prompt's line, and after fg the prompt shows again on a line of its own.
+// once the program is back in its wait, and as soon as the prompt shows again after fg (the program may still be
+// on its way from the write to the wait). Each stop ends the prompt's line before the shell's report, and after fg
+// the prompt shows again on a line of its own.
 TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
   for (const bool v_cakani : {true, false}) {
     SCOPED_TRACE(v_cakani ? "the next Ctrl-Z once the program sleeps in its wait again"
-                          : "the next Ctrl-Z as soon as the wait's settings are back after fg");
+                          : "the next Ctrl-Z as soon as the prompt shows again after fg");
     na_terminali program;
     ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
@@ -700,14 +702,17 @@ TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
       ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
       EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
       EXPECT_TRUE(program.ako_na_zaciatku()) << "the shell gets lines and echo";
+      ocakavane += "\n";
+      EXPECT_EQ(program.citaj_po(ocakavane, 5), ocakavane) << "the line ended at the stop, before fg";
+      EXPECT_FALSE(program.vlozenie_zapnute()) << "the request to mark pastes taken back at the stop";
 
       const int pokracuje = program.na_popredie();
       ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
-      ocakavane += "\n" + kVyzva;
+      ocakavane += kVyzva;
+      EXPECT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
       ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "back to one key without echo";
       EXPECT_EQ(program.popredie(), program.pid());
       if (v_cakani) {
-        EXPECT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
         EXPECT_TRUE(program.spi(10)) << "asleep in its wait";
       }
     }
@@ -992,37 +997,217 @@ TEST(Pauza, AnOrphanedBackgroundJobEndsAtOnceAndLeavesTheShellsTerminalAlone) {
   EXPECT_EQ(program.prijate().find(kVyzva), std::string::npos) << "no prompt";
 }
 
-// The program stopped in its wait by a stop that it did not make itself: fg, which gives it the shell's
-// settings, brings the wait's settings back, and one key, not echoed, ends the wait.
-TEST(Pauza, FgAfterAStopFromElsewhereBringsTheWaitBack) {
-  for (const bool ctrl_z_a_bg : {true, false}) {
-    SCOPED_TRACE(ctrl_z_a_bg ? "Ctrl-Z, then bg: it goes on in the background and stops for the terminal"
-                             : "SIGSTOP, which no handler sees");
+// The program stopped in its wait by a stop that it did not make itself (SIGSTOP, which no handler sees, with the
+// wait's settings still on the terminal), or by Ctrl-Z and then bg. Brought back by fg, or first resumed in the
+// background (bg, as kill -CONT from another window is): in the background it puts back the settings it found
+// where the terminal still has the wait's (a shell without a line editor, as dash, leaves them so), takes back the
+// request to mark pastes, leaves a line editor's mode alone, and stops for the terminal (SIGTTIN); after fg the
+// prompt again, on a line of its own, where the terminal is not as the wait left it. One key, not echoed, ends it.
+TEST(Pauza, AStopFromElsewhereAndAResumeInTheBackgroundLeaveTheTerminalAsItWas) {
+  enum class zastavenie { ctrl_z, sigstop };
+  struct pripad {
+    zastavenie ako;
+    bool bg;      // resumed in the background first
+    bool editor;  // the shell keeps a line editor
+    std::string preco;
+  };
+  std::vector<pripad> pripady;
+  for (const zastavenie ako : {zastavenie::ctrl_z, zastavenie::sigstop}) {
+    for (const bool bg : {true, false}) {
+      for (const bool editor : {true, false}) {
+        if (ako == zastavenie::ctrl_z && !bg) continue;  // CtrlZStopsWithTheTerminalRestored...
+        pripady.push_back({ako, bg, editor,
+                           std::string(ako == zastavenie::ctrl_z ? "Ctrl-Z" : "SIGSTOP") + (bg ? ", bg" : "") +
+                               ", fg; " + (editor ? "a shell with a line editor" : "a shell without one")});
+      }
+    }
+  }
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
     moznosti ako;
-    ako.riadkovy_editor = true;
+    ako.riadkovy_editor = p.editor;
     na_terminali program(ako);
     ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
-    if (ctrl_z_a_bg) {
+    if (p.ako == zastavenie::ctrl_z) {
       program.stlac(VSUSP);
-      ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
+    } else {
+      program.posli_signal(SIGSTOP);
+    }
+    ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
+    // The rule: whatever stopped it, once it has gone on in the background the terminal is the shell's as the
+    // shell left it, and the wait's settings are not on it.
+    if (p.bg) {
       int stav = program.do_pozadia();
       while (WIFCONTINUED(stav)) stav = program.pockaj(10);
       ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
       EXPECT_EQ(WSTOPSIG(stav), SIGTTIN) << "stopped again, for the terminal";
-    } else {
-      program.posli_signal(SIGSTOP);
-      ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
+      if (p.editor) {
+        EXPECT_TRUE(rezim_editora(program.nastavenia())) << "the shell's line editor holds the terminal";
+      } else {
+        EXPECT_TRUE(program.ako_na_zaciatku()) << "the settings the program found, not the wait's";
+      }
+      program.citaj_po(kVyzva + "\n", 2);
+      EXPECT_FALSE(program.vlozenie_zapnute()) << "the request to mark pastes taken back";
     }
-    EXPECT_TRUE(rezim_editora(program.nastavenia())) << "the shell's line editor holds the terminal";
     ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
-    EXPECT_EQ(program.citaj_po(kVyzva + "\n" + kVyzva, 10), kVypis + kVyzva + "\n" + kVyzva)
-        << "the prompt again, on a line of its own";
-    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "the wait's settings are back";
+    // After fg the wait's settings are back; the prompt again wherever the terminal was not as the wait left it.
+    const bool znova = p.bg || p.editor || p.ako == zastavenie::ctrl_z;
+    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "the wait's settings";
+    std::string ocakavane = kVypis + kVyzva;
+    if (znova) {
+      ocakavane += "\n" + kVyzva;
+      EXPECT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
+    } else {
+      EXPECT_TRUE(program.caka(kTichoMs)) << "the wait goes on as it was";
+    }
     ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-    EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n" + kVyzva + "\n") << "not echoed";
+    EXPECT_EQ(program.citaj_po(ocakavane + "\n", 5), ocakavane + "\n") << "not echoed";
+    EXPECT_TRUE(program.ako_na_zaciatku());
+    EXPECT_FALSE(program.vlozenie_zapnute());
+  }
+}
+
+// The terminal is asked to mark pastes right before each prompt, and the request is taken back before each return
+// of the terminal: at the end, at each stop, before an end by a signal; nowhere where TERM cannot mean a terminal
+// that takes it (unset, empty, dumb).
+TEST(Pauza, PastesAreMarkedWhileTheWaitHoldsTheTerminalWhereTermCanMeanIt) {
+  enum class navrat { klaves, ctrl_z, ctrl_c, sigterm };
+  const struct {
+    navrat ako;
+    const char* meno;
+  } navraty[] = {{navrat::klaves, "the key"},
+                 {navrat::ctrl_z, "Ctrl-Z, fg, the key"},
+                 {navrat::ctrl_c, "Ctrl-C"},
+                 {navrat::sigterm, "kill -TERM"}};
+  const char* const termy[] = {"xterm-256color", "screen", "dumb", "", nullptr};
+  for (const char* term : termy) {
+    for (const auto& n : navraty) {
+      SCOPED_TRACE(std::string("TERM=") + (term == nullptr ? "(unset)" : term) + ", " + n.meno);
+      const bool pyta = term != nullptr && std::string(term) != "" && std::string(term) != "dumb";
+      moznosti ako;
+      ako.term = term;
+      na_terminali program(ako);
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+      EXPECT_EQ(program.vlozenie_zapnute(), pyta) << "asked before the prompt";
+      EXPECT_EQ(program.surove().find(kZapniVlozenie + kVyzva) != std::string::npos, pyta) << "right before it";
+      int stav = 0;
+      std::size_t vyziev = 1;
+      if (n.ako == navrat::ctrl_z) {
+        program.stlac(VSUSP);
+        ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
+        EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n");
+        EXPECT_FALSE(program.vlozenie_zapnute()) << "taken back before the stop";
+        ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
+        const std::string znova = kVypis + kVyzva + "\n" + kVyzva;
+        ASSERT_EQ(program.citaj_po(znova, 10), znova);
+        EXPECT_EQ(program.vlozenie_zapnute(), pyta) << "asked again before the prompt";
+        vyziev = 2;
+      }
+      if (n.ako == navrat::ctrl_c) program.stlac(VINTR);
+      if (n.ako == navrat::sigterm) program.posli_signal(SIGTERM);
+      if (n.ako == navrat::klaves || n.ako == navrat::ctrl_z) program.posli("q");
+      stav = program.pockaj(10);
+      ASSERT_TRUE(WIFEXITED(stav) || WIFSIGNALED(stav)) << stav;
+      const std::string cele = kVypis + krat(kVyzva + "\n", vyziev);
+      EXPECT_EQ(program.citaj_po(cele, 5), cele);
+      EXPECT_FALSE(program.vlozenie_zapnute()) << "taken back before the terminal's return";
+      EXPECT_EQ(pocet_vyskytov(program.surove(), kZapniVlozenie), pyta ? vyziev : 0);
+      EXPECT_EQ(pocet_vyskytov(program.surove(), kVypniVlozenie), pyta ? vyziev : 0);
+      EXPECT_TRUE(program.ako_na_zaciatku());
+    }
+  }
+}
+
+// With the terminal's output suspended (Ctrl-S with IXON, as a stalled link does too), the prompt's line end and
+// the request's end cannot go out: a signal still acts at once, at the prompt and while the wait's last writes wait
+// for room after the key. What the output cannot take when the signal acts is not written. Ctrl-Q, and a stopped
+// program's fg, then go on as ever.
+TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
+  for (const bool po_klavese : {false, true}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGTSTP, SIGHUP}) {
+      SCOPED_TRACE(std::string(po_klavese ? "after the key, " : "at the prompt, ") + strsignal(signal));
+      na_terminali program;
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+      ASSERT_NE(program.nastavenia().c_iflag & IXON, 0u);
+      program.stlac(VSTOP);
+      if (po_klavese) {
+        program.posli("q");
+        // Its terminal back, it waits for room for the line end.
+        ASSERT_EQ(program.pockaj_na_rezim(kRiadkovyRezim, 10), kRiadkovyRezim);
+        ASSERT_TRUE(program.spi(10));
+      }
+      program.posli_signal(signal);
+      const int stav = program.pockaj(10);
+      const bool zastavi = signal == SIGTSTP;
+      if (zastavi) {
+        ASSERT_TRUE(WIFSTOPPED(stav)) << "acted on with the output suspended: " << stav;
+        EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
+      } else {
+        ASSERT_TRUE(WIFSIGNALED(stav)) << "acted on with the output suspended: " << stav;
+        EXPECT_EQ(WTERMSIG(stav), signal);
+      }
+      EXPECT_TRUE(program.ako_na_zaciatku());
+      program.stlac(VSTART);
+      std::string ocakavane = kVypis + kVyzva;
+      if (zastavi) {
+        ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
+        if (!po_klavese) {
+          ocakavane += "\n" + kVyzva;
+          ASSERT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
+          program.posli("q");
+        }
+        const int koniec = program.pockaj(10);
+        ASSERT_TRUE(WIFEXITED(koniec)) << koniec;
+        ocakavane += "\n";
+      }
+      EXPECT_EQ(program.citaj_po(ocakavane, 5), ocakavane);
+      EXPECT_FALSE(program.nieco_pride(100));
+      EXPECT_TRUE(program.ako_na_zaciatku());
+      EXPECT_EQ(program.zostalo_na_vstupe(), "");
+    }
+  }
+}
+
+// Input that keeps coming (a key held down, a marked paste whose end does not come) keeps no signal waiting: the
+// key ends the wait at once, and a SIGTERM in the middle of the paste ends the program at once, with its terminal
+// back and the request to mark pastes taken back.
+TEST(Pauza, InputThatKeepsComingKeepsNoSignalWaiting) {
+  for (const bool vlozenie : {false, true}) {
+    SCOPED_TRACE(vlozenie ? "a paste whose end does not come, SIGTERM during it"
+                          : "a key held down, SIGTERM during it");
+    na_terminali program;
+    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+    if (vlozenie) {
+      program.posli("\x1b[200~xxxxxxxx");
+      // That nothing happens is what is tested: the paste's end has not come.
+      EXPECT_TRUE(program.caka(kTichoMs)) << "the wait goes on";
+    }
+    program.posli("x");
+    program.posli_signal(SIGTERM);
+    const int stav = program.drz_klaves("x", 5);
+    ASSERT_NE(stav, -1) << "still running while the input keeps coming";
+    if (vlozenie) {
+      ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
+      EXPECT_EQ(WTERMSIG(stav), SIGTERM);
+    } else {
+      ASSERT_TRUE(WIFEXITED(stav) || (WIFSIGNALED(stav) && WTERMSIG(stav) == SIGTERM)) << stav;
+    }
+    EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n");
+    EXPECT_FALSE(program.vlozenie_zapnute());
     EXPECT_TRUE(program.ako_na_zaciatku());
   }
+}
+
+// The wait's frame is small: with a 16 KiB stack, as cat runs with, the program lists and waits for its key.
+TEST(Pauza, WaitsWithASmallStack) {
+  moznosti ako;
+  ako.zasobnik = rlim_t{16} << 10;
+  na_terminali program(ako);
+  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+  ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+  EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n");
+  EXPECT_TRUE(program.ako_na_zaciatku());
 }
 
 // The rules of the wait for signals, one for each kind of signal, and a table of rows generated over the class:
@@ -1267,6 +1452,11 @@ TEST_P(Signaly, EachKindActsByItsRuleAtEveryMoment) {
       skutocny.zastavenia.push_back(WSTOPSIG(stav));
       ASSERT_LE(skutocny.zastavenia.size(), 3u) << "stops again and again";
       EXPECT_TRUE(program.ako_na_zaciatku()) << "the terminal as it was, while stopped by " << WSTOPSIG(stav);
+      if (skutocny.vyzvy > 0 && r.kedy != chvila::vypis) {
+        const std::string po_zastaveni = kVypis + krat(kVyzva + "\n", skutocny.vyzvy);
+        EXPECT_EQ(program.citaj_po(po_zastaveni, 5), po_zastaveni) << "each prompt's line ended at the stop";
+      }
+      EXPECT_FALSE(program.vlozenie_zapnute()) << "no request to mark pastes left on at the stop";
       if (r.kedy == chvila::zastaveny && skutocny.zastavenia.size() == 1) program.posli_signal(r.signal);
       const int dalej = program.na_popredie();
       if (!WIFCONTINUED(dalej)) {
@@ -1296,6 +1486,9 @@ TEST_P(Signaly, EachKindActsByItsRuleAtEveryMoment) {
   }
   EXPECT_TRUE(program.ako_na_zaciatku()) << "the terminal as it was";
   EXPECT_EQ(program.zostalo_na_vstupe(), "");
+  EXPECT_FALSE(program.vlozenie_zapnute()) << "no request to mark pastes left on at the end";
+  EXPECT_EQ(pocet_vyskytov(program.surove(), kZapniVlozenie + kVyzva), ocakavany.vyzvy)
+      << "each prompt right after the request to mark pastes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauza, Signaly, testing::ValuesIn(riadky()),
