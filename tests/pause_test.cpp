@@ -28,6 +28,18 @@
 namespace nahodny_playlist::test {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizer = true;
+#else
+constexpr bool kSanitizer = false;
+#endif
+#else
+constexpr bool kSanitizer = false;
+#endif
+
 const std::string kVyzva = "Pokracujte stlacenim lubovolneho klavesu . . . ";
 const std::string kPlaylist = "1\nArtist A\nSong A\n185\n";
 const std::string kVypis =
@@ -1201,6 +1213,7 @@ TEST(Pauza, InputThatKeepsComingKeepsNoSignalWaiting) {
 
 // The wait's frame is small: with a 16 KiB stack, as cat runs with, the program lists and waits for its key.
 TEST(Pauza, WaitsWithASmallStack) {
+  if (kSanitizer) GTEST_SKIP() << "AddressSanitizer's own start needs more stack than 16 KiB";
   moznosti ako;
   ako.zasobnik = rlim_t{16} << 10;
   na_terminali program(ako);
