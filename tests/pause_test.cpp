@@ -1205,7 +1205,9 @@ TEST(Pauza, InputThatKeepsComingKeepsNoSignalWaiting) {
     } else {
       ASSERT_TRUE(WIFEXITED(stav) || (WIFSIGNALED(stav) && WTERMSIG(stav) == SIGTERM)) << stav;
     }
-    EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n");
+    // What the key sends after the terminal is back is the shell's, echoed.
+    ASSERT_TRUE(program.citaj_kym_nepride(kVyzva + "\n", 5));
+    EXPECT_EQ(program.prijate().rfind(kVypis + kVyzva + "\n", 0), 0u) << program.prijate();
     EXPECT_FALSE(program.vlozenie_zapnute());
     EXPECT_TRUE(program.ako_na_zaciatku());
   }
