@@ -1213,11 +1213,14 @@ TEST(Pauza, InputThatKeepsComingKeepsNoSignalWaiting) {
   }
 }
 
-// The wait's frame is small: with a 16 KiB stack, as cat runs with, the program lists and waits for its key.
+// The wait's frame is small: with a 20 KiB stack the program lists and waits for its key. (With 16 or 18 KiB the
+// system's own start of a process fails now and then, by where it places the stack: cat's as often as the
+// program's, about 2 runs in 100 on Linux 7.3 on x86-64; at 20 KiB neither failed in 300 runs, and 1.5.0, whose
+// wait's frame took 14.7 KB, failed every run.)
 TEST(Pauza, WaitsWithASmallStack) {
-  if (kSanitizer) GTEST_SKIP() << "AddressSanitizer's own start needs more stack than 16 KiB";
+  if (kSanitizer) GTEST_SKIP() << "AddressSanitizer's own start needs more stack than 20 KiB";
   moznosti ako;
-  ako.zasobnik = rlim_t{16} << 10;
+  ako.zasobnik = rlim_t{20} << 10;
   na_terminali program(ako);
   ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
   ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
