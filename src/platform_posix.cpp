@@ -214,7 +214,11 @@ class cakanie {
     }
     if (prisli[SIGCONT] == 0) return;
     prisli[SIGCONT] = 0;
-    if (!nastaveny_) return;
+    if (nastaveny_) over_po_pokracovani();
+  }
+
+  // After the program went on with the wait's settings in place: whether they are still there and its own.
+  void over_po_pokracovani() {
     // After a stop that the loop did not make (SIGSTOP): in the foreground, a shell that has set the terminal its
     // own way since; in the background (kill -CONT from elsewhere, bg), the wait's settings may still be on the
     // terminal, which the shell that reads it now (one without a line editor) left as it found them: the program
@@ -460,6 +464,17 @@ class cakanie {
     if (pocet_ < sizeof rad_ / sizeof rad_[0]) rad_[pocet_++] = k;
   }
 
+  // Notes what the terminal has got of the first piece `k` (some of it; `cely`: all of it).
+  void zaznamenaj_zapis(kus k, bool cely) {
+    if (k == kus::vyzva) vyzva_ = true;
+    if (k == kus::zapni_vlozenie) vlozenie_ = true;
+    if (!cely) return;
+    if (k == kus::koniec_riadku) vyzva_ = false;
+    if (k == kus::vypni_vlozenie) vlozenie_ = false;
+    ++prvy_;
+    zapisane_ = 0;
+  }
+
   void zrus_rad() {
     prvy_ = 0;
     pocet_ = 0;
@@ -478,13 +493,7 @@ class cakanie {
       const ssize_t n = write(terminal_, text + zapisane_, dlzka - zapisane_);
       if (n > 0) {
         zapisane_ += static_cast<std::size_t>(n);
-        if (k == kus::vyzva) vyzva_ = true;
-        if (k == kus::zapni_vlozenie) vlozenie_ = true;
-        if (zapisane_ < dlzka) continue;
-        if (k == kus::koniec_riadku) vyzva_ = false;
-        if (k == kus::vypni_vlozenie) vlozenie_ = false;
-        ++prvy_;
-        zapisane_ = 0;
+        zaznamenaj_zapis(k, zapisane_ == dlzka);
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
@@ -546,6 +555,7 @@ void pauza() {
   if (!ovladajuci_terminal()) return;
   // The same terminal (the one that controls the program), opened again: its file status flags are the wait's
   // own, so the standard input and output keep theirs.
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its mode as a variadic argument
   const int terminal = open("/dev/tty", O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (terminal < 0) return;
   cakanie(terminal).cakaj();
