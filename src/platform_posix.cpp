@@ -164,10 +164,10 @@ class cakanie {
     for (;;) {
       vybav_signaly();
       if (koniec_) {
-        obnov();
         zarad_koniec();
-        if (vypis(true)) break;
-        continue;
+        if (!vypis(true)) continue;
+        obnov();
+        break;
       }
       if (!nastaveny_) {
         const vysledok v = nastav();
@@ -244,9 +244,9 @@ class cakanie {
 
   // Puts the terminal back, ends the prompt's line and lets `signal` act as it would without the wait.
   [[noreturn]] void skonci(int signal) {
-    obnov();
     zarad_koniec();
     vypis(false);
+    obnov();
     posli_s_predvolenym(signal, getpid());
     // The default action of `signal` ends the process before kill returns; were it held back, this ends it.
     std::_Exit(128 + signal);
@@ -255,9 +255,9 @@ class cakanie {
   // Puts the terminal back, ends the prompt's line and stops `komu` (the program, or 0: its process group) by
   // `signal`; returns once the program goes on. Stop signals that already wait are part of this stop.
   void zastav_sa(int signal, pid_t komu) {
-    obnov();
     zarad_koniec();
     vypis(false);
+    obnov();
     sigset_t zastavenia;
     sigemptyset(&zastavenia);
     for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU}) {
@@ -452,7 +452,8 @@ class cakanie {
   }
 
   // Queues what goes out whenever the terminal is put back, in the foreground only: the request to mark pastes
-  // taken back, and the prompt's line ended, so that what comes next starts on a line of its own.
+  // taken back, and the prompt's line ended, so that what comes next starts on a line of its own. Written while
+  // the wait's settings are still on, so that what the terminal echoes once they are off comes after the line end.
   void zarad_koniec() {
     zrus_rad();
     if (!na_popredi()) return;

@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -326,6 +328,23 @@ class na_terminali {
 
   // The process group the terminal sends its keyboard signals to.
   pid_t popredie() const { return tcgetpgrp(master_); }
+
+  // Waits up to `sekundy` for the program to sleep in a call that is no wait for input: as the system shows it in
+  // /proc/PID/syscall (the call's number, then its arguments), neither a read nor a pselect with a set to read
+  // (its second argument); whether it did. After a key, that is the wait for room to write.
+  bool caka_na_zapis(int sekundy) const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+    for (;;) {
+      std::ifstream subor("/proc/" + std::to_string(pid_) + "/syscall");
+      long cislo = -1;
+      std::string n, citanie, zapis;
+      subor >> cislo >> n >> citanie >> zapis;
+      const bool citanie_vstupu = cislo == SYS_read || (cislo == SYS_pselect6 && citanie != "0x0");
+      if (cislo >= 0 && !citanie_vstupu && stav_procesu(pid_) == 'S') return true;
+      if (std::chrono::steady_clock::now() >= hranica) return false;
+      poll(nullptr, 0, 5);
+    }
+  }
 
   // What is still waiting on the terminal's input for whoever reads it next.
   std::string zostalo_na_vstupe() const {
@@ -1145,9 +1164,8 @@ TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
       program.stlac(VSTOP);
       if (po_klavese) {
         program.posli("q");
-        // Its terminal back, it waits for room for the line end.
-        ASSERT_EQ(program.pockaj_na_rezim(kRiadkovyRezim, 10), kRiadkovyRezim);
-        ASSERT_TRUE(program.spi(10));
+        // The key read, it waits for room for the line end (the output waits for Ctrl-Q).
+        ASSERT_TRUE(program.caka_na_zapis(10));
       }
       program.posli_signal(signal);
       const int stav = program.pockaj(10);
