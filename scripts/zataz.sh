@@ -3,7 +3,8 @@
 # Runs every test that depends on timing (the wait's on a pseudo-terminal, the output's to slow or full readers,
 # the memory's read while the program runs) N times in a row beside twice as many busy loops as the machine has
 # cores, and says how many runs failed and which tests failed how often. Usage: scripts/zataz.sh N [BUILD_FOLDER]
-# (build/default unless given; build it first, e.g. cmake --workflow --preset test).
+# (build/default unless given; build it first, e.g. cmake --workflow --preset test). The output of each failed
+# run is kept in BUILD_FOLDER/zataz/run-K.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +26,9 @@ for ((k = 0; k < 2 * jadra; ++k)); do
 done
 echo "== $pocet runs of $filter beside $((2 * jadra)) busy loops ($jadra cores)"
 
+zaznamy="$priecinok/zataz"
+rm -rf "$zaznamy"
+mkdir -p "$zaznamy"
 zlyhania=$(mktemp)
 zlyhane_behy=0
 for ((beh = 1; beh <= pocet; ++beh)); do
@@ -34,6 +38,7 @@ for ((beh = 1; beh <= pocet; ++beh)); do
     zlyhane_behy=$((zlyhane_behy + 1))
     [[ -n $zlyhane ]] || zlyhane="(status $stav, no test named)"
     printf '%s\n' "$zlyhane" >>"$zlyhania"
+    printf '%s\n' "$vystup" >"$zaznamy/run-$beh.txt"
     echo "run $beh: failed: $(tr '\n' ' ' <<<"$zlyhane")"
   else
     echo "run $beh: passed"
@@ -43,6 +48,7 @@ echo "== $zlyhane_behy of $pocet runs failed"
 if [[ -s $zlyhania ]]; then
   echo "== failures by test (count, test)"
   sort "$zlyhania" | uniq -c | sort -rn
+  echo "== the failed runs' output: $zaznamy"
 fi
 rm -f "$zlyhania"
 [[ $zlyhane_behy -eq 0 ]]

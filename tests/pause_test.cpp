@@ -608,26 +608,29 @@ TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
   };
   for (const auto& p : pripady) {
     SCOPED_TRACE(p.preco);
-    moznosti ako;
-    ako.playlist = p.playlist;
-    na_terminali program(ako);
-    const std::string pred = p.playlist.empty() ? "Subor sa nepodarilo otvorit!\n" : kVypis;
-    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program, pred));
+    // A row that fails stops there; the next row runs all the same.
+    [&] {
+      moznosti ako;
+      ako.playlist = p.playlist;
+      na_terminali program(ako);
+      const std::string pred = p.playlist.empty() ? "Subor sa nepodarilo otvorit!\n" : kVypis;
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program, pred));
 
-    for (std::size_t k = 0; k < p.casti.size(); ++k) {
-      if (k > 0) {
-        // The gap is what is tested: the rest of a paste comes when it comes.
-        EXPECT_TRUE(program.caka(kTichoMs)) << "the paste's end has not come: the wait goes on";
+      for (std::size_t k = 0; k < p.casti.size(); ++k) {
+        if (k > 0) {
+          // The gap is what is tested: the rest of a paste comes when it comes.
+          EXPECT_TRUE(program.caka(kTichoMs)) << "the paste's end has not come: the wait goes on";
+        }
+        ASSERT_TRUE(program.vloz(p.casti[k], 20)) << "the terminal took all of it";
       }
-      ASSERT_TRUE(program.vloz(p.casti[k], 20)) << "the terminal took all of it";
-    }
-    const int stav = program.pockaj(10);
-    ASSERT_TRUE(WIFEXITED(stav)) << stav;
-    EXPECT_EQ(WEXITSTATUS(stav), p.playlist.empty() ? 1 : 0);
-    EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), pred + kVyzva + "\n")
-        << "a line end after the prompt, nothing echoed";
-    EXPECT_TRUE(program.ako_na_zaciatku()) << "lines and echo again";
-    EXPECT_EQ(program.zostalo_na_vstupe(), "");
+      const int stav = program.pockaj(10);
+      ASSERT_TRUE(WIFEXITED(stav)) << stav;
+      EXPECT_EQ(WEXITSTATUS(stav), p.playlist.empty() ? 1 : 0);
+      EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), pred + kVyzva + "\n")
+          << "a line end after the prompt, nothing echoed";
+      EXPECT_TRUE(program.ako_na_zaciatku()) << "lines and echo again";
+      EXPECT_EQ(program.zostalo_na_vstupe(), "");
+    }();
   }
 }
 
@@ -654,33 +657,35 @@ TEST(Pauza, WhatIsTypedAfterTheKeyReachesTheShell) {
   pripady.push_back({"q", 0, nullptr, "TERM unset, the line sent with the key: dropped"});
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
-    moznosti ako;
-    ako.term = p.term;
-    // A shell that reads the terminal after the program, as the next command line.
-    ako.skript = "\"$P\"; IFS= read -r riadok; printf '[%s]\\n' \"$riadok\"";
-    na_terminali program(ako);
-    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
-    const bool zahodi = p.term == nullptr || std::string(p.term) == "dumb";
-    if (p.odstup_ms == 0) {
-      program.posli(p.klaves + "echo HI\r");
-    } else {
-      program.posli(p.klaves);
-      poll(nullptr, 0, p.odstup_ms);
-      program.posli("echo HI\r");
-    }
-    if (zahodi) {
-      ASSERT_TRUE(program.citaj_kym_nepride(kVyzva + "\n", 10));
-      ASSERT_EQ(program.pockaj_na_rezim(kRiadkovyRezim, 10), kRiadkovyRezim) << "the terminal is back";
-      program.posli("z\r");
-    }
-    const std::string riadok = zahodi ? "[z]\n" : "[echo HI]\n";
-    EXPECT_TRUE(program.citaj_kym_nepride(riadok, 10)) << program.prijate();
-    const int stav = program.pockaj(10);
-    ASSERT_TRUE(WIFEXITED(stav)) << stav;
-    EXPECT_EQ(WEXITSTATUS(stav), 0);
-    EXPECT_EQ(program.prijate().find("[echo HI]") == std::string::npos, zahodi) << program.prijate();
-    EXPECT_TRUE(program.ako_na_zaciatku());
-    EXPECT_EQ(program.zostalo_na_vstupe(), "");
+    [&] {
+      moznosti ako;
+      ako.term = p.term;
+      // A shell that reads the terminal after the program, as the next command line.
+      ako.skript = "\"$P\"; IFS= read -r riadok; printf '[%s]\\n' \"$riadok\"";
+      na_terminali program(ako);
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+      const bool zahodi = p.term == nullptr || std::string(p.term) == "dumb";
+      if (p.odstup_ms == 0) {
+        program.posli(p.klaves + "echo HI\r");
+      } else {
+        program.posli(p.klaves);
+        poll(nullptr, 0, p.odstup_ms);
+        program.posli("echo HI\r");
+      }
+      if (zahodi) {
+        ASSERT_TRUE(program.citaj_kym_nepride(kVyzva + "\n", 10));
+        ASSERT_EQ(program.pockaj_na_rezim(kRiadkovyRezim, 10), kRiadkovyRezim) << "the terminal is back";
+        program.posli("z\r");
+      }
+      const std::string riadok = zahodi ? "[z]\n" : "[echo HI]\n";
+      EXPECT_TRUE(program.citaj_kym_nepride(riadok, 10)) << program.prijate();
+      const int stav = program.pockaj(10);
+      ASSERT_TRUE(WIFEXITED(stav)) << stav;
+      EXPECT_EQ(WEXITSTATUS(stav), 0);
+      EXPECT_EQ(program.prijate().find("[echo HI]") == std::string::npos, zahodi) << program.prijate();
+      EXPECT_TRUE(program.ako_na_zaciatku());
+      EXPECT_EQ(program.zostalo_na_vstupe(), "");
+    }();
   }
 }
 
@@ -1055,47 +1060,49 @@ TEST(Pauza, AStopFromElsewhereAndAResumeInTheBackgroundLeaveTheTerminalAsItWas) 
   }
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
-    moznosti ako;
-    ako.riadkovy_editor = p.editor;
-    na_terminali program(ako);
-    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+    [&] {
+      moznosti ako;
+      ako.riadkovy_editor = p.editor;
+      na_terminali program(ako);
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
-    if (p.ako == zastavenie::ctrl_z) {
-      program.stlac(VSUSP);
-    } else {
-      program.posli_signal(SIGSTOP);
-    }
-    ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
-    // The rule: whatever stopped it, once it has gone on in the background the terminal is the shell's as the
-    // shell left it, and the wait's settings are not on it.
-    if (p.bg) {
-      int stav = program.do_pozadia();
-      while (WIFCONTINUED(stav)) stav = program.pockaj(10);
-      ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
-      EXPECT_EQ(WSTOPSIG(stav), SIGTTIN) << "stopped again, for the terminal";
-      if (p.editor) {
-        EXPECT_TRUE(rezim_editora(program.nastavenia())) << "the shell's line editor holds the terminal";
+      if (p.ako == zastavenie::ctrl_z) {
+        program.stlac(VSUSP);
       } else {
-        EXPECT_TRUE(program.ako_na_zaciatku()) << "the settings the program found, not the wait's";
+        program.posli_signal(SIGSTOP);
       }
-      program.citaj_po(kVyzva + "\n", 2);
-      EXPECT_FALSE(program.vlozenie_zapnute()) << "the request to mark pastes taken back";
-    }
-    ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
-    // After fg the wait's settings are back; the prompt again wherever the terminal was not as the wait left it.
-    const bool znova = p.bg || p.editor || p.ako == zastavenie::ctrl_z;
-    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "the wait's settings";
-    std::string ocakavane = kVypis + kVyzva;
-    if (znova) {
-      ocakavane += "\n" + kVyzva;
-      EXPECT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
-    } else {
-      EXPECT_TRUE(program.caka(kTichoMs)) << "the wait goes on as it was";
-    }
-    ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-    EXPECT_EQ(program.citaj_po(ocakavane + "\n", 5), ocakavane + "\n") << "not echoed";
-    EXPECT_TRUE(program.ako_na_zaciatku());
-    EXPECT_FALSE(program.vlozenie_zapnute());
+      ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
+      // The rule: whatever stopped it, once it has gone on in the background the terminal is the shell's as the
+      // shell left it, and the wait's settings are not on it.
+      if (p.bg) {
+        int stav = program.do_pozadia();
+        while (WIFCONTINUED(stav)) stav = program.pockaj(10);
+        ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
+        EXPECT_EQ(WSTOPSIG(stav), SIGTTIN) << "stopped again, for the terminal";
+        if (p.editor) {
+          EXPECT_TRUE(rezim_editora(program.nastavenia())) << "the shell's line editor holds the terminal";
+        } else {
+          EXPECT_TRUE(program.ako_na_zaciatku()) << "the settings the program found, not the wait's";
+        }
+        program.citaj_po(kVyzva + "\n", 2);
+        EXPECT_FALSE(program.vlozenie_zapnute()) << "the request to mark pastes taken back";
+      }
+      ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
+      // After fg the wait's settings are back; the prompt again wherever the terminal was not as the wait left it.
+      const bool znova = p.bg || p.editor || p.ako == zastavenie::ctrl_z;
+      ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "the wait's settings";
+      std::string ocakavane = kVypis + kVyzva;
+      if (znova) {
+        ocakavane += "\n" + kVyzva;
+        EXPECT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
+      } else {
+        EXPECT_TRUE(program.caka(kTichoMs)) << "the wait goes on as it was";
+      }
+      ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+      EXPECT_EQ(program.citaj_po(ocakavane + "\n", 5), ocakavane + "\n") << "not echoed";
+      EXPECT_TRUE(program.ako_na_zaciatku());
+      EXPECT_FALSE(program.vlozenie_zapnute());
+    }();
   }
 }
 
@@ -1115,37 +1122,39 @@ TEST(Pauza, PastesAreMarkedWhileTheWaitHoldsTheTerminalWhereTermCanMeanIt) {
   for (const char* term : termy) {
     for (const auto& n : navraty) {
       SCOPED_TRACE(std::string("TERM=") + (term == nullptr ? "(unset)" : term) + ", " + n.meno);
-      const bool pyta = term != nullptr && std::string(term) != "" && std::string(term) != "dumb";
-      moznosti ako;
-      ako.term = term;
-      na_terminali program(ako);
-      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
-      EXPECT_EQ(program.vlozenie_zapnute(), pyta) << "asked before the prompt";
-      EXPECT_EQ(program.surove().find(kZapniVlozenie + kVyzva) != std::string::npos, pyta) << "right before it";
-      int stav = 0;
-      std::size_t vyziev = 1;
-      if (n.ako == navrat::ctrl_z) {
-        program.stlac(VSUSP);
-        ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
-        EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n");
-        EXPECT_FALSE(program.vlozenie_zapnute()) << "taken back before the stop";
-        ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
-        const std::string znova = kVypis + kVyzva + "\n" + kVyzva;
-        ASSERT_EQ(program.citaj_po(znova, 10), znova);
-        EXPECT_EQ(program.vlozenie_zapnute(), pyta) << "asked again before the prompt";
-        vyziev = 2;
-      }
-      if (n.ako == navrat::ctrl_c) program.stlac(VINTR);
-      if (n.ako == navrat::sigterm) program.posli_signal(SIGTERM);
-      if (n.ako == navrat::klaves || n.ako == navrat::ctrl_z) program.posli("q");
-      stav = program.pockaj(10);
-      ASSERT_TRUE(WIFEXITED(stav) || WIFSIGNALED(stav)) << stav;
-      const std::string cele = kVypis + krat(kVyzva + "\n", vyziev);
-      EXPECT_EQ(program.citaj_po(cele, 5), cele);
-      EXPECT_FALSE(program.vlozenie_zapnute()) << "taken back before the terminal's return";
-      EXPECT_EQ(pocet_vyskytov(program.surove(), kZapniVlozenie), pyta ? vyziev : 0);
-      EXPECT_EQ(pocet_vyskytov(program.surove(), kVypniVlozenie), pyta ? vyziev : 0);
-      EXPECT_TRUE(program.ako_na_zaciatku());
+      [&] {
+        const bool pyta = term != nullptr && std::string(term) != "" && std::string(term) != "dumb";
+        moznosti ako;
+        ako.term = term;
+        na_terminali program(ako);
+        ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+        EXPECT_EQ(program.vlozenie_zapnute(), pyta) << "asked before the prompt";
+        EXPECT_EQ(program.surove().find(kZapniVlozenie + kVyzva) != std::string::npos, pyta) << "right before it";
+        int stav = 0;
+        std::size_t vyziev = 1;
+        if (n.ako == navrat::ctrl_z) {
+          program.stlac(VSUSP);
+          ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
+          EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n");
+          EXPECT_FALSE(program.vlozenie_zapnute()) << "taken back before the stop";
+          ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
+          const std::string znova = kVypis + kVyzva + "\n" + kVyzva;
+          ASSERT_EQ(program.citaj_po(znova, 10), znova);
+          EXPECT_EQ(program.vlozenie_zapnute(), pyta) << "asked again before the prompt";
+          vyziev = 2;
+        }
+        if (n.ako == navrat::ctrl_c) program.stlac(VINTR);
+        if (n.ako == navrat::sigterm) program.posli_signal(SIGTERM);
+        if (n.ako == navrat::klaves || n.ako == navrat::ctrl_z) program.posli("q");
+        stav = program.pockaj(10);
+        ASSERT_TRUE(WIFEXITED(stav) || WIFSIGNALED(stav)) << stav;
+        const std::string cele = kVypis + krat(kVyzva + "\n", vyziev);
+        EXPECT_EQ(program.citaj_po(cele, 5), cele);
+        EXPECT_FALSE(program.vlozenie_zapnute()) << "taken back before the terminal's return";
+        EXPECT_EQ(pocet_vyskytov(program.surove(), kZapniVlozenie), pyta ? vyziev : 0);
+        EXPECT_EQ(pocet_vyskytov(program.surove(), kVypniVlozenie), pyta ? vyziev : 0);
+        EXPECT_TRUE(program.ako_na_zaciatku());
+      }();
     }
   }
 }
@@ -1158,43 +1167,45 @@ TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
   for (const bool po_klavese : {false, true}) {
     for (const int signal : {SIGTERM, SIGINT, SIGTSTP, SIGHUP}) {
       SCOPED_TRACE(std::string(po_klavese ? "after the key, " : "at the prompt, ") + strsignal(signal));
-      na_terminali program;
-      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
-      ASSERT_NE(program.nastavenia().c_iflag & IXON, 0u);
-      program.stlac(VSTOP);
-      if (po_klavese) {
-        program.posli("q");
-        // The key read, it waits for room for the line end (the output waits for Ctrl-Q).
-        ASSERT_TRUE(program.caka_na_zapis(10));
-      }
-      program.posli_signal(signal);
-      const int stav = program.pockaj(10);
-      const bool zastavi = signal == SIGTSTP;
-      if (zastavi) {
-        ASSERT_TRUE(WIFSTOPPED(stav)) << "acted on with the output suspended: " << stav;
-        EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
-      } else {
-        ASSERT_TRUE(WIFSIGNALED(stav)) << "acted on with the output suspended: " << stav;
-        EXPECT_EQ(WTERMSIG(stav), signal);
-      }
-      EXPECT_TRUE(program.ako_na_zaciatku());
-      program.stlac(VSTART);
-      std::string ocakavane = kVypis + kVyzva;
-      if (zastavi) {
-        ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
-        if (!po_klavese) {
-          ocakavane += "\n" + kVyzva;
-          ASSERT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
+      [&] {
+        na_terminali program;
+        ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+        ASSERT_NE(program.nastavenia().c_iflag & IXON, 0u);
+        program.stlac(VSTOP);
+        if (po_klavese) {
           program.posli("q");
+          // The key read, it waits for room for the line end (the output waits for Ctrl-Q).
+          ASSERT_TRUE(program.caka_na_zapis(10));
         }
-        const int koniec = program.pockaj(10);
-        ASSERT_TRUE(WIFEXITED(koniec)) << koniec;
-        ocakavane += "\n";
-      }
-      EXPECT_EQ(program.citaj_po(ocakavane, 5), ocakavane);
-      EXPECT_FALSE(program.nieco_pride(100));
-      EXPECT_TRUE(program.ako_na_zaciatku());
-      EXPECT_EQ(program.zostalo_na_vstupe(), "");
+        program.posli_signal(signal);
+        const int stav = program.pockaj(10);
+        const bool zastavi = signal == SIGTSTP;
+        if (zastavi) {
+          ASSERT_TRUE(WIFSTOPPED(stav)) << "acted on with the output suspended: " << stav;
+          EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
+        } else {
+          ASSERT_TRUE(WIFSIGNALED(stav)) << "acted on with the output suspended: " << stav;
+          EXPECT_EQ(WTERMSIG(stav), signal);
+        }
+        EXPECT_TRUE(program.ako_na_zaciatku());
+        program.stlac(VSTART);
+        std::string ocakavane = kVypis + kVyzva;
+        if (zastavi) {
+          ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
+          if (!po_klavese) {
+            ocakavane += "\n" + kVyzva;
+            ASSERT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
+            program.posli("q");
+          }
+          const int koniec = program.pockaj(10);
+          ASSERT_TRUE(WIFEXITED(koniec)) << koniec;
+          ocakavane += "\n";
+        }
+        EXPECT_EQ(program.citaj_po(ocakavane, 5), ocakavane);
+        EXPECT_FALSE(program.nieco_pride(100));
+        EXPECT_TRUE(program.ako_na_zaciatku());
+        EXPECT_EQ(program.zostalo_na_vstupe(), "");
+      }();
     }
   }
 }
@@ -1206,28 +1217,30 @@ TEST(Pauza, InputThatKeepsComingKeepsNoSignalWaiting) {
   for (const bool vlozenie : {false, true}) {
     SCOPED_TRACE(vlozenie ? "a paste whose end does not come, SIGTERM during it"
                           : "a key held down, SIGTERM during it");
-    na_terminali program;
-    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
-    if (vlozenie) {
-      program.posli("\x1b[200~xxxxxxxx");
-      // That nothing happens is what is tested: the paste's end has not come.
-      EXPECT_TRUE(program.caka(kTichoMs)) << "the wait goes on";
-    }
-    program.posli("x");
-    program.posli_signal(SIGTERM);
-    const int stav = program.drz_klaves("x", 5);
-    ASSERT_NE(stav, -1) << "still running while the input keeps coming";
-    if (vlozenie) {
-      ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
-      EXPECT_EQ(WTERMSIG(stav), SIGTERM);
-    } else {
-      ASSERT_TRUE(WIFEXITED(stav) || (WIFSIGNALED(stav) && WTERMSIG(stav) == SIGTERM)) << stav;
-    }
-    // What the key sends after the terminal is back is the shell's, echoed.
-    ASSERT_TRUE(program.citaj_kym_nepride(kVyzva + "\n", 5));
-    EXPECT_EQ(program.prijate().rfind(kVypis + kVyzva + "\n", 0), 0u) << program.prijate();
-    EXPECT_FALSE(program.vlozenie_zapnute());
-    EXPECT_TRUE(program.ako_na_zaciatku());
+    [&] {
+      na_terminali program;
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+      if (vlozenie) {
+        program.posli("\x1b[200~xxxxxxxx");
+        // That nothing happens is what is tested: the paste's end has not come.
+        EXPECT_TRUE(program.caka(kTichoMs)) << "the wait goes on";
+      }
+      program.posli("x");
+      program.posli_signal(SIGTERM);
+      const int stav = program.drz_klaves("x", 5);
+      ASSERT_NE(stav, -1) << "still running while the input keeps coming";
+      if (vlozenie) {
+        ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
+        EXPECT_EQ(WTERMSIG(stav), SIGTERM);
+      } else {
+        ASSERT_TRUE(WIFEXITED(stav) || (WIFSIGNALED(stav) && WTERMSIG(stav) == SIGTERM)) << stav;
+      }
+      // What the key sends after the terminal is back is the shell's, echoed.
+      ASSERT_TRUE(program.citaj_kym_nepride(kVyzva + "\n", 5));
+      EXPECT_EQ(program.prijate().rfind(kVypis + kVyzva + "\n", 0), 0u) << program.prijate();
+      EXPECT_FALSE(program.vlozenie_zapnute());
+      EXPECT_TRUE(program.ako_na_zaciatku());
+    }();
   }
 }
 
