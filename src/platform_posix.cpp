@@ -217,7 +217,8 @@ class cakanie {
     if (nastaveny_) over_po_pokracovani();
   }
 
-  // After the program went on with the wait's settings in place: whether they are still there and its own.
+  // After the program went on with the wait's settings in place, or found itself in the background with them:
+  // whether they are still there and its own.
   void over_po_pokracovani() {
     // After a stop that the loop did not make (SIGSTOP): in the foreground, a shell that has set the terminal its
     // own way since; in the background (kill -CONT from elsewhere, bg), the wait's settings may still be on the
@@ -340,14 +341,18 @@ class cakanie {
   }
 
   // One byte from the terminal: what it has now, or with `cakaj`, what comes, waiting with the wait's signals let
-  // in. kZiadny: nothing yet (without `cakaj`), or a signal came; kKoniec: the terminal hung up or failed.
+  // in. kZiadny: nothing yet (without `cakaj`), or a signal came; kKoniec: the terminal hung up or failed;
+  // kPozadie: the program is in the background (stopped and resumed there before the signals were let in, the
+  // system refuses the read).
   static constexpr int kZiadny = -1;
   static constexpr int kKoniec = -2;
+  static constexpr int kPozadie = -3;
   int bajt(bool cakaj) {
     for (;;) {
       unsigned char b = 0;
       const ssize_t n = read(terminal_, &b, 1);
       if (n > 0) return b;
+      if (n < 0 && errno == EIO && !na_popredi()) return kPozadie;
       if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return kKoniec;
       if (!cakaj) return kZiadny;
       if (!pockaj_na(true)) return kZiadny;
@@ -371,7 +376,8 @@ class cakanie {
   enum class klaves { ziadny, prisiel, vlozenie };
   klaves citaj_klaves() {
     const int prvy = bajt(true);
-    if (prvy == kZiadny) return klaves::ziadny;
+    if (prvy == kPozadie) over_po_pokracovani();
+    if (prvy == kZiadny || prvy == kPozadie) return klaves::ziadny;
     if (prvy == kKoniec) return klaves::prisiel;
     if (prvy == kEsc) return citaj_postupnost();
     int dalsie = prvy >= 0xf0 ? 3 : prvy >= 0xe0 ? 2 : prvy >= 0xc0 ? 1 : 0;
@@ -416,6 +422,10 @@ class cakanie {
     for (;;) {
       char kusok[kDlzkaKoncaVlozenia];
       const ssize_t n = read(terminal_, kusok, kDlzkaKoncaVlozenia - zhoda_);
+      if (n < 0 && errno == EIO && !na_popredi()) {
+        over_po_pokracovani();
+        return false;
+      }
       if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) break;
       if (n < 0) {
         if (!pockaj_na(true)) return false;

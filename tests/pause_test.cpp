@@ -346,6 +346,19 @@ class na_terminali {
     }
   }
 
+  // Waits up to `sekundy` until the terminal's output is suspended (`pozastaveny`, by Ctrl-S) or flows again (by
+  // Ctrl-Q), as the system shows it: a suspended terminal has no room to write. Whether it came.
+  bool vystup_pozastaveny(bool pozastaveny, int sekundy) const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+    for (;;) {
+      pollfd p{slave_, POLLOUT, 0};
+      const bool ide = poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) != 0;
+      if (ide != pozastaveny) return true;
+      if (std::chrono::steady_clock::now() >= hranica) return false;
+      poll(nullptr, 0, 5);
+    }
+  }
+
   // What is still waiting on the terminal's input for whoever reads it next.
   std::string zostalo_na_vstupe() const {
     int pocet = 0;
@@ -1172,6 +1185,7 @@ TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
         ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
         ASSERT_NE(program.nastavenia().c_iflag & IXON, 0u);
         program.stlac(VSTOP);
+        ASSERT_TRUE(program.vystup_pozastaveny(true, 10));
         if (po_klavese) {
           program.posli("q");
           // The key read, it waits for room for the line end (the output waits for Ctrl-Q).
@@ -1189,6 +1203,7 @@ TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
         }
         EXPECT_TRUE(program.ako_na_zaciatku());
         program.stlac(VSTART);
+        ASSERT_TRUE(program.vystup_pozastaveny(false, 10));
         std::string ocakavane = kVypis + kVyzva;
         if (zastavi) {
           ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
