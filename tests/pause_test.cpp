@@ -1053,7 +1053,8 @@ TEST(Pauza, AnOrphanedBackgroundJobEndsAtOnceAndLeavesTheShellsTerminalAlone) {
 // request to mark pastes, leaves a line editor's mode alone, and stops for the terminal (SIGTTIN); after fg the
 // prompt again, on a line of its own, where the terminal is not as the wait left it. One key, not echoed, ends it.
 TEST(Pauza, AStopFromElsewhereAndAResumeInTheBackgroundLeaveTheTerminalAsItWas) {
-  enum class zastavenie { ctrl_z, sigstop };
+  // sigstop_hned: SIGSTOP as soon as the prompt has gone out, before the program waits for the key.
+  enum class zastavenie { ctrl_z, sigstop, sigstop_hned };
   struct pripad {
     zastavenie ako;
     bool bg;      // resumed in the background first
@@ -1061,13 +1062,16 @@ TEST(Pauza, AStopFromElsewhereAndAResumeInTheBackgroundLeaveTheTerminalAsItWas) 
     std::string preco;
   };
   std::vector<pripad> pripady;
-  for (const zastavenie ako : {zastavenie::ctrl_z, zastavenie::sigstop}) {
+  for (const zastavenie ako : {zastavenie::ctrl_z, zastavenie::sigstop, zastavenie::sigstop_hned}) {
     for (const bool bg : {true, false}) {
       for (const bool editor : {true, false}) {
         if (ako == zastavenie::ctrl_z && !bg) continue;  // CtrlZStopsWithTheTerminalRestored...
+        const char* meno = ako == zastavenie::ctrl_z    ? "Ctrl-Z"
+                           : ako == zastavenie::sigstop ? "SIGSTOP"
+                                                        : "SIGSTOP as the prompt goes out";
         pripady.push_back({ako, bg, editor,
-                           std::string(ako == zastavenie::ctrl_z ? "Ctrl-Z" : "SIGSTOP") + (bg ? ", bg" : "") +
-                               ", fg; " + (editor ? "a shell with a line editor" : "a shell without one")});
+                           std::string(meno) + (bg ? ", bg" : "") + ", fg; " +
+                               (editor ? "a shell with a line editor" : "a shell without one")});
       }
     }
   }
@@ -1076,14 +1080,16 @@ TEST(Pauza, AStopFromElsewhereAndAResumeInTheBackgroundLeaveTheTerminalAsItWas) 
     [&] {
       moznosti ako;
       ako.riadkovy_editor = p.editor;
+      if (p.ako == zastavenie::sigstop_hned) ako.podvrh = "stop_po_vyzve";
       na_terminali program(ako);
-      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
-
-      if (p.ako == zastavenie::ctrl_z) {
-        program.stlac(VSUSP);
+      if (p.ako == zastavenie::sigstop_hned) {
+        ASSERT_EQ(program.citaj_po(kVypis + kVyzva, 10), kVypis + kVyzva);
       } else {
-        program.posli_signal(SIGSTOP);
+        ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
       }
+
+      if (p.ako == zastavenie::ctrl_z) program.stlac(VSUSP);
+      if (p.ako == zastavenie::sigstop) program.posli_signal(SIGSTOP);
       ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
       // The rule: whatever stopped it, once it has gone on in the background the terminal is the shell's as the
       // shell left it, and the wait's settings are not on it.
