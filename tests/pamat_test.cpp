@@ -187,11 +187,20 @@ TEST(Pamat, UnderALimitOfTheSystemTheProgramListsOrSaysMemoryRanOutAfterTheCount
        0,
        3,
        "the sample lists with a 64 KiB stack"},
+      {precitaj_subor(NP_TEST_DATA "/priklad.txt"),
+       {RLIMIT_STACK, rlim_t{20} << 10},
+       0,
+       3,
+       "and with a 20 KiB stack, the least with which cat never fails to start here"},
   };
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
     if (kSanitizer && p.obmedzenie.zdroj == RLIMIT_AS) {
       std::cout << "skipped under AddressSanitizer, which cannot start under a limit of the address space\n";
+      continue;
+    }
+    if (kSanitizer && p.obmedzenie.zdroj == RLIMIT_STACK && p.obmedzenie.hodnota < (rlim_t{64} << 10)) {
+      std::cout << "skipped under AddressSanitizer, whose own start needs more stack than 20 KiB\n";
       continue;
     }
     docasny_priecinok priecinok;

@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,7 +17,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,12 +30,27 @@
 namespace nahodny_playlist::test {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizer = true;
+#else
+constexpr bool kSanitizer = false;
+#endif
+#else
+constexpr bool kSanitizer = false;
+#endif
+
 const std::string kVyzva = "Pokracujte stlacenim lubovolneho klavesu . . . ";
 const std::string kPlaylist = "1\nArtist A\nSong A\n185\n";
 const std::string kVypis =
     "pocet pesniciek v playliste je :1\n\nNahodny playlist\n"
     "meno interpreta: Artist A\nmeno pesnicky: Song A\ndlzka skladby: 3:5\n\n";
 constexpr tcflag_t kRiadkovyRezim = ICANON | ECHO;
+// The request to mark pastes and its end, which a terminal that marks them takes at any point of the output.
+const std::string kZapniVlozenie = "\x1b[?2004h";
+const std::string kVypniVlozenie = "\x1b[?2004l";
 // How long a test watches that nothing happens, where that is what it tests: a busy machine only lengthens it.
 constexpr int kTichoMs = 300;
 
@@ -84,6 +102,10 @@ struct moznosti {
   // The shell keeps a line editor, as an interactive bash does: while it has the terminal (a job in the
   // background, or stopped) the terminal is in the editor's raw mode, and fg gives the job the shell's settings.
   bool riadkovy_editor = false;
+  // The program's TERM; null: none in its environment.
+  const char* term = "xterm";
+  // The limit of the program's stack, in bytes (ulimit -s); 0: what the test run has.
+  rlim_t zasobnik = 0;
 };
 
 moznosti spusteny(spustenie ako) {
@@ -139,6 +161,13 @@ class na_terminali {
         pipe2(prikazy, O_CLOEXEC) != 0) {
       return;
     }
+    // A signal character must not throw away what the program wrote and the test has not read yet (without
+    // NOFLSH the terminal discards its output queue on Ctrl-C, Ctrl-Z): the program restores whatever settings
+    // it found, so this changes nothing it does.
+    termios s_noflsh{};
+    tcgetattr(slave_, &s_noflsh);
+    s_noflsh.c_lflag |= NOFLSH;
+    tcsetattr(slave_, TCSANOW, &s_noflsh);
     tcgetattr(master_, &na_zaciatku_);
     shell_ = fork();
     if (shell_ == 0) {
@@ -300,6 +329,36 @@ class na_terminali {
   // The process group the terminal sends its keyboard signals to.
   pid_t popredie() const { return tcgetpgrp(master_); }
 
+  // Waits up to `sekundy` for the program to sleep in a call that is no wait for input: as the system shows it in
+  // /proc/PID/syscall (the call's number, then its arguments), neither a read nor a pselect with a set to read
+  // (its second argument); whether it did. After a key, that is the wait for room to write.
+  bool caka_na_zapis(int sekundy) const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+    for (;;) {
+      std::ifstream subor("/proc/" + std::to_string(pid_) + "/syscall");
+      long cislo = -1;
+      std::string n, citanie, zapis;
+      subor >> cislo >> n >> citanie >> zapis;
+      const bool citanie_vstupu = cislo == SYS_read || (cislo == SYS_pselect6 && citanie != "0x0");
+      if (cislo >= 0 && !citanie_vstupu && stav_procesu(pid_) == 'S') return true;
+      if (std::chrono::steady_clock::now() >= hranica) return false;
+      poll(nullptr, 0, 5);
+    }
+  }
+
+  // Waits up to `sekundy` until the terminal's output is suspended (`pozastaveny`, by Ctrl-S) or flows again (by
+  // Ctrl-Q), as the system shows it: a suspended terminal has no room to write. Whether it came.
+  bool vystup_pozastaveny(bool pozastaveny, int sekundy) const {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+    for (;;) {
+      pollfd p{slave_, POLLOUT, 0};
+      const bool ide = poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) != 0;
+      if (ide != pozastaveny) return true;
+      if (std::chrono::steady_clock::now() >= hranica) return false;
+      poll(nullptr, 0, 5);
+    }
+  }
+
   // What is still waiting on the terminal's input for whoever reads it next.
   std::string zostalo_na_vstupe() const {
     int pocet = 0;
@@ -326,7 +385,32 @@ class na_terminali {
     return poslane == text.size();
   }
 
+  // What the program wrote, CRs dropped and with the request to mark pastes and its end left out.
   const std::string& prijate() const { return prijate_; }
+  // What the program wrote, CRs dropped, the requests to mark pastes included.
+  const std::string& surove() const { return surove_; }
+
+  // Whether the terminal has been asked to mark pastes and not told to stop, by what the test has read so far.
+  bool vlozenie_zapnute() const {
+    const std::size_t zapni = surove_.rfind(kZapniVlozenie);
+    const std::size_t vypni = surove_.rfind(kVypniVlozenie);
+    return zapni != std::string::npos && (vypni == std::string::npos || vypni < zapni);
+  }
+
+  // Reads what the program writes while, for up to `sekundy`, it writes `text` to the terminal's input again and
+  // again, a key held down; the change of the program's state that comes meanwhile, -1: none.
+  int drz_klaves(const std::string& text, int sekundy) {
+    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
+    while (std::chrono::steady_clock::now() < hranica) {
+      if (!stavy_.empty()) return pockaj(0);
+      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+      static_cast<void>(write(master_, text.data(), text.size()));
+      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
+      int stav = 0;
+      if (dalsie_cislo(stav, std::chrono::milliseconds(20))) stavy_.push_back(stav);
+    }
+    return stavy_.empty() ? -1 : pockaj(0);
+  }
 
  private:
   // The child of the test: the shell described above. Never returns.
@@ -359,6 +443,15 @@ class na_terminali {
       }
       nastav_signaly(ako.ignorovane, ako.blokovane);
       bez_kontroly_unikov();
+      if (ako.term == nullptr) {
+        unsetenv("TERM");
+      } else {
+        setenv("TERM", ako.term, 1);
+      }
+      if (ako.zasobnik != 0) {
+        const rlimit zasobnik{ako.zasobnik, ako.zasobnik};
+        if (setrlimit(RLIMIT_STACK, &zasobnik) != 0) _exit(121);
+      }
       // The signals that dump core do so nowhere.
       const rlimit bez_jadra{0, 0};
       setrlimit(RLIMIT_CORE, &bez_jadra);
@@ -441,9 +534,30 @@ class na_terminali {
     const ssize_t n = read(master_, buf, sizeof buf);
     if (n <= 0) return n < 0 && errno == EAGAIN;
     for (ssize_t k = 0; k < n; ++k) {
-      if (buf[k] != '\r') prijate_ += buf[k];
+      if (buf[k] != '\r') prijmi(buf[k]);
     }
     return true;
+  }
+
+  // Takes one byte of the output: into surove_, and into prijate_ unless it belongs to a request to mark pastes
+  // or its end, which wait in rozpracovane_ until they are whole.
+  void prijmi(char c) {
+    surove_ += c;
+    if (rozpracovane_.empty() && c != '\x1b') {
+      prijate_ += c;
+      return;
+    }
+    if (c == '\x1b' && !rozpracovane_.empty()) {
+      prijate_ += rozpracovane_;
+      rozpracovane_.clear();
+    }
+    rozpracovane_ += c;
+    if (rozpracovane_ == kZapniVlozenie || rozpracovane_ == kVypniVlozenie) {
+      rozpracovane_.clear();
+    } else if (!kZapniVlozenie.starts_with(rozpracovane_) && !kVypniVlozenie.starts_with(rozpracovane_)) {
+      prijate_ += rozpracovane_;
+      rozpracovane_.clear();
+    }
   }
 
   docasny_priecinok priecinok_;
@@ -457,6 +571,8 @@ class na_terminali {
   bool skoncil_ = false;
   std::deque<int> stavy_;
   std::string prijate_;
+  std::string surove_;
+  std::string rozpracovane_;
   std::size_t hladaj_vyzvu_od_ = 0;  // where in prijate_ a prompt not yet told of could start
 };
 
@@ -477,37 +593,112 @@ void skonci_klavesom(na_terminali& program, int status = 0) {
 }
 
 // The prompt after the listing, or after the message of a missing file; one key, not echoed, ends the wait and
-// the run, and what came with it (the rest of an arrow's bytes, a paste longer than the terminal's input queue)
-// goes with it: nothing is left for the shell to run.
+// the run, with all that the terminal sent for it (an arrow's or a function key's sequence, a character's bytes
+// in UTF-8, a marked paste from its start to its end, however long and however split in time): nothing of it is
+// left for the shell.
 TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
   std::string vlozene;
   while (vlozene.size() < 16384) vlozene += "echo vlozene " + std::to_string(vlozene.size()) + "\r";
+  const std::string oznacene = "\x1b[200~" + vlozene + "\x1b[201~";
+  const std::size_t polovica = oznacene.size() / 2;
   const struct {
-    std::string klaves;
+    std::vector<std::string> casti;  // sent 0.3 s apart
     std::string playlist;
     const char* preco;
   } pripady[] = {
-      {"q", kPlaylist, "one byte"},
-      {"\x1b[A", kPlaylist, "an arrow sends three bytes; the two after the first are not for the shell"},
-      {vlozene, kPlaylist, "a paste of 16 KB, four times what the terminal's input queue holds"},
-      {"q", "", "no playlist.txt: the message, then the prompt; the run's status is the message's"},
+      {{"q"}, kPlaylist, "one byte"},
+      {{"\x1b[A"}, kPlaylist, "an arrow sends three bytes in one piece"},
+      {{"\x1bOP"}, kPlaylist, "F1 as SS3"},
+      {{"\x1b[15~"}, kPlaylist, "F5: a sequence with a parameter"},
+      {{"\x1b[1;5C"}, kPlaylist, "Ctrl and an arrow: two parameters"},
+      {{"\xc3\xa1"}, kPlaylist, "a letter with a diacritic: two bytes in UTF-8"},
+      {{oznacene}, kPlaylist, "a marked paste of 16 KB, four times what the terminal's input queue holds"},
+      {{oznacene.substr(0, polovica), oznacene.substr(polovica)},
+       kPlaylist,
+       "the same paste in two halves 0.3 s apart, as over a slow link"},
+      {{"\x1b[200~", vlozene.substr(0, 100), "\x1b[201", "~"}, kPlaylist, "its end itself split"},
+      {{"q"}, "", "no playlist.txt: the message, then the prompt; the run's status is the message's"},
   };
   for (const auto& p : pripady) {
     SCOPED_TRACE(p.preco);
-    moznosti ako;
-    ako.playlist = p.playlist;
-    na_terminali program(ako);
-    const std::string pred = p.playlist.empty() ? "Subor sa nepodarilo otvorit!\n" : kVypis;
-    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program, pred));
+    // A row that fails stops there; the next row runs all the same.
+    [&] {
+      moznosti ako;
+      ako.playlist = p.playlist;
+      na_terminali program(ako);
+      const std::string pred = p.playlist.empty() ? "Subor sa nepodarilo otvorit!\n" : kVypis;
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program, pred));
 
-    ASSERT_TRUE(program.vloz(p.klaves, 20)) << "the terminal took all of it";
-    const int stav = program.pockaj(10);
-    ASSERT_TRUE(WIFEXITED(stav)) << stav;
-    EXPECT_EQ(WEXITSTATUS(stav), p.playlist.empty() ? 1 : 0);
-    EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), pred + kVyzva + "\n")
-        << "a line end after the prompt, nothing echoed";
-    EXPECT_TRUE(program.ako_na_zaciatku()) << "lines and echo again";
-    EXPECT_EQ(program.zostalo_na_vstupe(), "");
+      for (std::size_t k = 0; k < p.casti.size(); ++k) {
+        if (k > 0) {
+          // The gap is what is tested: the rest of a paste comes when it comes.
+          EXPECT_TRUE(program.caka(kTichoMs)) << "the paste's end has not come: the wait goes on";
+        }
+        ASSERT_TRUE(program.vloz(p.casti[k], 20)) << "the terminal took all of it";
+      }
+      const int stav = program.pockaj(10);
+      ASSERT_TRUE(WIFEXITED(stav)) << stav;
+      EXPECT_EQ(WEXITSTATUS(stav), p.playlist.empty() ? 1 : 0);
+      EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), pred + kVyzva + "\n")
+          << "a line end after the prompt, nothing echoed";
+      EXPECT_TRUE(program.ako_na_zaciatku()) << "lines and echo again";
+      EXPECT_EQ(program.zostalo_na_vstupe(), "");
+    }();
+  }
+}
+
+// What a person types after the key is not the key's: it stays in the terminal's input, and the shell that reads
+// the terminal next gets all of it, however soon after the key it comes. Where the terminal is not asked to mark
+// pastes (TERM unset or dumb), what is already queued when the terminal is put back is dropped, as a paste's rest
+// could be among it.
+TEST(Pauza, WhatIsTypedAfterTheKeyReachesTheShell) {
+  struct pripad {
+    std::string klaves;
+    int odstup_ms;     // from the key to the typed line
+    const char* term;  // the program's TERM
+    std::string preco;
+  };
+  std::vector<pripad> pripady;
+  for (const char* klaves : {"q", "\x1b[A"}) {
+    for (const int odstup : {0, 30, 60, 120}) {
+      pripady.push_back({klaves, odstup, "xterm",
+                         std::string(klaves[0] == 'q' ? "a key" : "an arrow") + ", the line typed " +
+                             std::to_string(odstup) + " ms after it"});
+    }
+  }
+  pripady.push_back({"q", 0, "dumb", "TERM=dumb, the line sent with the key: dropped"});
+  pripady.push_back({"q", 0, nullptr, "TERM unset, the line sent with the key: dropped"});
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    [&] {
+      moznosti ako;
+      ako.term = p.term;
+      // A shell that reads the terminal after the program, as the next command line.
+      ako.skript = "\"$P\"; IFS= read -r riadok; printf '[%s]\\n' \"$riadok\"";
+      na_terminali program(ako);
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+      const bool zahodi = p.term == nullptr || std::string(p.term) == "dumb";
+      if (p.odstup_ms == 0) {
+        program.posli(p.klaves + "echo HI\r");
+      } else {
+        program.posli(p.klaves);
+        poll(nullptr, 0, p.odstup_ms);
+        program.posli("echo HI\r");
+      }
+      if (zahodi) {
+        ASSERT_TRUE(program.citaj_kym_nepride(kVyzva + "\n", 10));
+        ASSERT_EQ(program.pockaj_na_rezim(kRiadkovyRezim, 10), kRiadkovyRezim) << "the terminal is back";
+        program.posli("z\r");
+      }
+      const std::string riadok = zahodi ? "[z]\n" : "[echo HI]\n";
+      EXPECT_TRUE(program.citaj_kym_nepride(riadok, 10)) << program.prijate();
+      const int stav = program.pockaj(10);
+      ASSERT_TRUE(WIFEXITED(stav)) << stav;
+      EXPECT_EQ(WEXITSTATUS(stav), 0);
+      EXPECT_EQ(program.prijate().find("[echo HI]") == std::string::npos, zahodi) << program.prijate();
+      EXPECT_TRUE(program.ako_na_zaciatku());
+      EXPECT_EQ(program.zostalo_na_vstupe(), "");
+    }();
   }
 }
 
@@ -542,12 +733,13 @@ TEST(Pauza, ATerminalThatDoesNotTakeTheSettingsOrTheOutputEndsTheRunWithoutTheWa
 }
 
 // Three times: each Ctrl-Z after the first shows that the one before left the program ready for another. Sent
-// once the program is back in its wait, and as soon as fg has brought the wait's settings back. Each stop ends
-// the prompt's line, and after fg the prompt shows again on a line of its own.
+// once the program is back in its wait, and as soon as the prompt shows again after fg (the program may still be
+// on its way from the write to the wait). Each stop ends the prompt's line before the shell's report, and after fg
+// the prompt shows again on a line of its own.
 TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
   for (const bool v_cakani : {true, false}) {
     SCOPED_TRACE(v_cakani ? "the next Ctrl-Z once the program sleeps in its wait again"
-                          : "the next Ctrl-Z as soon as the wait's settings are back after fg");
+                          : "the next Ctrl-Z as soon as the prompt shows again after fg");
     na_terminali program;
     ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
 
@@ -559,14 +751,17 @@ TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
       ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
       EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
       EXPECT_TRUE(program.ako_na_zaciatku()) << "the shell gets lines and echo";
+      ocakavane += "\n";
+      EXPECT_EQ(program.citaj_po(ocakavane, 5), ocakavane) << "the line ended at the stop, before fg";
+      EXPECT_FALSE(program.vlozenie_zapnute()) << "the request to mark pastes taken back at the stop";
 
       const int pokracuje = program.na_popredie();
       ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
-      ocakavane += "\n" + kVyzva;
+      ocakavane += kVyzva;
+      EXPECT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
       ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "back to one key without echo";
       EXPECT_EQ(program.popredie(), program.pid());
       if (v_cakani) {
-        EXPECT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
         EXPECT_TRUE(program.spi(10)) << "asleep in its wait";
       }
     }
@@ -851,37 +1046,238 @@ TEST(Pauza, AnOrphanedBackgroundJobEndsAtOnceAndLeavesTheShellsTerminalAlone) {
   EXPECT_EQ(program.prijate().find(kVyzva), std::string::npos) << "no prompt";
 }
 
-// The program stopped in its wait by a stop that it did not make itself: fg, which gives it the shell's
-// settings, brings the wait's settings back, and one key, not echoed, ends the wait.
-TEST(Pauza, FgAfterAStopFromElsewhereBringsTheWaitBack) {
-  for (const bool ctrl_z_a_bg : {true, false}) {
-    SCOPED_TRACE(ctrl_z_a_bg ? "Ctrl-Z, then bg: it goes on in the background and stops for the terminal"
-                             : "SIGSTOP, which no handler sees");
-    moznosti ako;
-    ako.riadkovy_editor = true;
-    na_terminali program(ako);
-    ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
-
-    if (ctrl_z_a_bg) {
-      program.stlac(VSUSP);
-      ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
-      int stav = program.do_pozadia();
-      while (WIFCONTINUED(stav)) stav = program.pockaj(10);
-      ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
-      EXPECT_EQ(WSTOPSIG(stav), SIGTTIN) << "stopped again, for the terminal";
-    } else {
-      program.posli_signal(SIGSTOP);
-      ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
+// The program stopped in its wait by a stop that it did not make itself (SIGSTOP, which no handler sees, with the
+// wait's settings still on the terminal), or by Ctrl-Z and then bg. Brought back by fg, or first resumed in the
+// background (bg, as kill -CONT from another window is): in the background it puts back the settings it found
+// where the terminal still has the wait's (a shell without a line editor, as dash, leaves them so), takes back the
+// request to mark pastes, leaves a line editor's mode alone, and stops for the terminal (SIGTTIN); after fg the
+// prompt again, on a line of its own, where the terminal is not as the wait left it. One key, not echoed, ends it.
+TEST(Pauza, AStopFromElsewhereAndAResumeInTheBackgroundLeaveTheTerminalAsItWas) {
+  // sigstop_hned: SIGSTOP as soon as the prompt has gone out, before the program waits for the key.
+  enum class zastavenie { ctrl_z, sigstop, sigstop_hned };
+  struct pripad {
+    zastavenie ako;
+    bool bg;      // resumed in the background first
+    bool editor;  // the shell keeps a line editor
+    std::string preco;
+  };
+  std::vector<pripad> pripady;
+  for (const zastavenie ako : {zastavenie::ctrl_z, zastavenie::sigstop, zastavenie::sigstop_hned}) {
+    for (const bool bg : {true, false}) {
+      for (const bool editor : {true, false}) {
+        if (ako == zastavenie::ctrl_z && !bg) continue;  // CtrlZStopsWithTheTerminalRestored...
+        const char* meno = ako == zastavenie::ctrl_z    ? "Ctrl-Z"
+                           : ako == zastavenie::sigstop ? "SIGSTOP"
+                                                        : "SIGSTOP as the prompt goes out";
+        pripady.push_back({ako, bg, editor,
+                           std::string(meno) + (bg ? ", bg" : "") + ", fg; " +
+                               (editor ? "a shell with a line editor" : "a shell without one")});
+      }
     }
-    EXPECT_TRUE(rezim_editora(program.nastavenia())) << "the shell's line editor holds the terminal";
-    ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
-    EXPECT_EQ(program.citaj_po(kVyzva + "\n" + kVyzva, 10), kVypis + kVyzva + "\n" + kVyzva)
-        << "the prompt again, on a line of its own";
-    ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "the wait's settings are back";
-    ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
-    EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n" + kVyzva + "\n") << "not echoed";
-    EXPECT_TRUE(program.ako_na_zaciatku());
   }
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    [&] {
+      moznosti ako;
+      ako.riadkovy_editor = p.editor;
+      if (p.ako == zastavenie::sigstop_hned) ako.podvrh = "stop_po_vyzve";
+      na_terminali program(ako);
+      if (p.ako == zastavenie::sigstop_hned) {
+        ASSERT_EQ(program.citaj_po(kVypis + kVyzva, 10), kVypis + kVyzva);
+      } else {
+        ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+      }
+
+      if (p.ako == zastavenie::ctrl_z) program.stlac(VSUSP);
+      if (p.ako == zastavenie::sigstop) program.posli_signal(SIGSTOP);
+      ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
+      // The rule: whatever stopped it, once it has gone on in the background the terminal is the shell's as the
+      // shell left it, and the wait's settings are not on it.
+      if (p.bg) {
+        int stav = program.do_pozadia();
+        while (WIFCONTINUED(stav)) stav = program.pockaj(10);
+        ASSERT_TRUE(WIFSTOPPED(stav)) << stav;
+        EXPECT_EQ(WSTOPSIG(stav), SIGTTIN) << "stopped again, for the terminal";
+        if (p.editor) {
+          EXPECT_TRUE(rezim_editora(program.nastavenia())) << "the shell's line editor holds the terminal";
+        } else {
+          EXPECT_TRUE(program.ako_na_zaciatku()) << "the settings the program found, not the wait's";
+        }
+        program.citaj_po(kVyzva + "\n", 2);
+        EXPECT_FALSE(program.vlozenie_zapnute()) << "the request to mark pastes taken back";
+      }
+      ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
+      // After fg the wait's settings are back; the prompt again wherever the terminal was not as the wait left it.
+      const bool znova = p.bg || p.editor || p.ako == zastavenie::ctrl_z;
+      ASSERT_EQ(program.pockaj_na_rezim(0, 10), 0u) << "the wait's settings";
+      std::string ocakavane = kVypis + kVyzva;
+      if (znova) {
+        ocakavane += "\n" + kVyzva;
+        EXPECT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
+      } else {
+        EXPECT_TRUE(program.caka(kTichoMs)) << "the wait goes on as it was";
+      }
+      ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+      EXPECT_EQ(program.citaj_po(ocakavane + "\n", 5), ocakavane + "\n") << "not echoed";
+      EXPECT_TRUE(program.ako_na_zaciatku());
+      EXPECT_FALSE(program.vlozenie_zapnute());
+    }();
+  }
+}
+
+// The terminal is asked to mark pastes right before each prompt, and the request is taken back before each return
+// of the terminal: at the end, at each stop, before an end by a signal; nowhere where TERM cannot mean a terminal
+// that takes it (unset, empty, dumb).
+TEST(Pauza, PastesAreMarkedWhileTheWaitHoldsTheTerminalWhereTermCanMeanIt) {
+  enum class navrat { klaves, ctrl_z, ctrl_c, sigterm };
+  const struct {
+    navrat ako;
+    const char* meno;
+  } navraty[] = {{navrat::klaves, "the key"},
+                 {navrat::ctrl_z, "Ctrl-Z, fg, the key"},
+                 {navrat::ctrl_c, "Ctrl-C"},
+                 {navrat::sigterm, "kill -TERM"}};
+  const char* const termy[] = {"xterm-256color", "screen", "dumb", "", nullptr};
+  for (const char* term : termy) {
+    for (const auto& n : navraty) {
+      SCOPED_TRACE(std::string("TERM=") + (term == nullptr ? "(unset)" : term) + ", " + n.meno);
+      [&] {
+        const bool pyta = term != nullptr && std::string(term) != "" && std::string(term) != "dumb";
+        moznosti ako;
+        ako.term = term;
+        na_terminali program(ako);
+        ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+        EXPECT_EQ(program.vlozenie_zapnute(), pyta) << "asked before the prompt";
+        EXPECT_EQ(program.surove().find(kZapniVlozenie + kVyzva) != std::string::npos, pyta) << "right before it";
+        int stav = 0;
+        std::size_t vyziev = 1;
+        if (n.ako == navrat::ctrl_z) {
+          program.stlac(VSUSP);
+          ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
+          EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n");
+          EXPECT_FALSE(program.vlozenie_zapnute()) << "taken back before the stop";
+          ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
+          const std::string znova = kVypis + kVyzva + "\n" + kVyzva;
+          ASSERT_EQ(program.citaj_po(znova, 10), znova);
+          EXPECT_EQ(program.vlozenie_zapnute(), pyta) << "asked again before the prompt";
+          vyziev = 2;
+        }
+        if (n.ako == navrat::ctrl_c) program.stlac(VINTR);
+        if (n.ako == navrat::sigterm) program.posli_signal(SIGTERM);
+        if (n.ako == navrat::klaves || n.ako == navrat::ctrl_z) program.posli("q");
+        stav = program.pockaj(10);
+        ASSERT_TRUE(WIFEXITED(stav) || WIFSIGNALED(stav)) << stav;
+        const std::string cele = kVypis + krat(kVyzva + "\n", vyziev);
+        EXPECT_EQ(program.citaj_po(cele, 5), cele);
+        EXPECT_FALSE(program.vlozenie_zapnute()) << "taken back before the terminal's return";
+        EXPECT_EQ(pocet_vyskytov(program.surove(), kZapniVlozenie), pyta ? vyziev : 0);
+        EXPECT_EQ(pocet_vyskytov(program.surove(), kVypniVlozenie), pyta ? vyziev : 0);
+        EXPECT_TRUE(program.ako_na_zaciatku());
+      }();
+    }
+  }
+}
+
+// With the terminal's output suspended (Ctrl-S with IXON, as a stalled link does too), the prompt's line end and
+// the request's end cannot go out: a signal still acts at once, at the prompt and while the wait's last writes wait
+// for room after the key. What the output cannot take when the signal acts is not written. Ctrl-Q, and a stopped
+// program's fg, then go on as ever.
+TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
+  for (const bool po_klavese : {false, true}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGTSTP, SIGHUP}) {
+      SCOPED_TRACE(std::string(po_klavese ? "after the key, " : "at the prompt, ") + strsignal(signal));
+      [&] {
+        na_terminali program;
+        ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+        ASSERT_NE(program.nastavenia().c_iflag & IXON, 0u);
+        program.stlac(VSTOP);
+        ASSERT_TRUE(program.vystup_pozastaveny(true, 10));
+        if (po_klavese) {
+          program.posli("q");
+          // The key read, it waits for room for the line end (the output waits for Ctrl-Q).
+          ASSERT_TRUE(program.caka_na_zapis(10));
+        }
+        program.posli_signal(signal);
+        const int stav = program.pockaj(10);
+        const bool zastavi = signal == SIGTSTP;
+        if (zastavi) {
+          ASSERT_TRUE(WIFSTOPPED(stav)) << "acted on with the output suspended: " << stav;
+          EXPECT_EQ(WSTOPSIG(stav), SIGTSTP);
+        } else {
+          ASSERT_TRUE(WIFSIGNALED(stav)) << "acted on with the output suspended: " << stav;
+          EXPECT_EQ(WTERMSIG(stav), signal);
+        }
+        EXPECT_TRUE(program.ako_na_zaciatku());
+        program.stlac(VSTART);
+        ASSERT_TRUE(program.vystup_pozastaveny(false, 10));
+        std::string ocakavane = kVypis + kVyzva;
+        if (zastavi) {
+          ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
+          if (!po_klavese) {
+            ocakavane += "\n" + kVyzva;
+            ASSERT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
+            program.posli("q");
+          }
+          const int koniec = program.pockaj(10);
+          ASSERT_TRUE(WIFEXITED(koniec)) << koniec;
+          ocakavane += "\n";
+        }
+        EXPECT_EQ(program.citaj_po(ocakavane, 5), ocakavane);
+        EXPECT_FALSE(program.nieco_pride(100));
+        EXPECT_TRUE(program.ako_na_zaciatku());
+        EXPECT_EQ(program.zostalo_na_vstupe(), "");
+      }();
+    }
+  }
+}
+
+// Input that keeps coming (a key held down, a marked paste whose end does not come) keeps no signal waiting: the
+// key ends the wait at once, and a SIGTERM in the middle of the paste ends the program at once, with its terminal
+// back and the request to mark pastes taken back.
+TEST(Pauza, InputThatKeepsComingKeepsNoSignalWaiting) {
+  for (const bool vlozenie : {false, true}) {
+    SCOPED_TRACE(vlozenie ? "a paste whose end does not come, SIGTERM during it"
+                          : "a key held down, SIGTERM during it");
+    [&] {
+      na_terminali program;
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+      if (vlozenie) {
+        program.posli("\x1b[200~xxxxxxxx");
+        // That nothing happens is what is tested: the paste's end has not come.
+        EXPECT_TRUE(program.caka(kTichoMs)) << "the wait goes on";
+      }
+      program.posli("x");
+      program.posli_signal(SIGTERM);
+      const int stav = program.drz_klaves("x", 5);
+      ASSERT_NE(stav, -1) << "still running while the input keeps coming";
+      if (vlozenie) {
+        ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
+        EXPECT_EQ(WTERMSIG(stav), SIGTERM);
+      } else {
+        ASSERT_TRUE(WIFEXITED(stav) || (WIFSIGNALED(stav) && WTERMSIG(stav) == SIGTERM)) << stav;
+      }
+      // What the key sends after the terminal is back is the shell's, echoed.
+      ASSERT_TRUE(program.citaj_kym_nepride(kVyzva + "\n", 5));
+      EXPECT_EQ(program.prijate().rfind(kVypis + kVyzva + "\n", 0), 0u) << program.prijate();
+      EXPECT_FALSE(program.vlozenie_zapnute());
+      EXPECT_TRUE(program.ako_na_zaciatku());
+    }();
+  }
+}
+
+// The wait's frame is small: with a 20 KiB stack the program lists and waits for its key. (With 16 or 18 KiB the
+// system's own start of a process fails now and then, by where it places the stack: cat's as often as the
+// program's, about 2 runs in 100 on Linux 7.3 on x86-64; at 20 KiB neither failed in 300 runs, and 1.5.0, whose
+// wait's frame took 14.7 KB, failed every run.)
+TEST(Pauza, WaitsWithASmallStack) {
+  if (kSanitizer) GTEST_SKIP() << "AddressSanitizer's own start needs more stack than 20 KiB";
+  moznosti ako;
+  ako.zasobnik = rlim_t{20} << 10;
+  na_terminali program(ako);
+  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+  ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+  EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n");
+  EXPECT_TRUE(program.ako_na_zaciatku());
 }
 
 // The rules of the wait for signals, one for each kind of signal, and a table of rows generated over the class:
@@ -1126,6 +1522,11 @@ TEST_P(Signaly, EachKindActsByItsRuleAtEveryMoment) {
       skutocny.zastavenia.push_back(WSTOPSIG(stav));
       ASSERT_LE(skutocny.zastavenia.size(), 3u) << "stops again and again";
       EXPECT_TRUE(program.ako_na_zaciatku()) << "the terminal as it was, while stopped by " << WSTOPSIG(stav);
+      if (skutocny.vyzvy > 0 && r.kedy != chvila::vypis) {
+        const std::string po_zastaveni = kVypis + krat(kVyzva + "\n", skutocny.vyzvy);
+        EXPECT_EQ(program.citaj_po(po_zastaveni, 5), po_zastaveni) << "each prompt's line ended at the stop";
+      }
+      EXPECT_FALSE(program.vlozenie_zapnute()) << "no request to mark pastes left on at the stop";
       if (r.kedy == chvila::zastaveny && skutocny.zastavenia.size() == 1) program.posli_signal(r.signal);
       const int dalej = program.na_popredie();
       if (!WIFCONTINUED(dalej)) {
@@ -1155,6 +1556,9 @@ TEST_P(Signaly, EachKindActsByItsRuleAtEveryMoment) {
   }
   EXPECT_TRUE(program.ako_na_zaciatku()) << "the terminal as it was";
   EXPECT_EQ(program.zostalo_na_vstupe(), "");
+  EXPECT_FALSE(program.vlozenie_zapnute()) << "no request to mark pastes left on at the end";
+  EXPECT_EQ(pocet_vyskytov(program.surove(), kZapniVlozenie + kVyzva), ocakavany.vyzvy)
+      << "each prompt right after the request to mark pastes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauza, Signaly, testing::ValuesIn(riadky()),

@@ -11,7 +11,9 @@
 //   "popredie:N" the first tcgetpgrp sends the program signal N before it returns: the signal comes as the
 //                program first looks whether it is the terminal's foreground (in the background: before it
 //                stops for the terminal);
-//   "vystup"     every write to the standard output fails (EIO), as on a terminal that has gone bad.
+//   "vystup"     every write to the standard output fails (EIO), as on a terminal that has gone bad;
+//   "stop_po_vyzve" the first write that ends with the prompt stops the program (SIGSTOP) as soon as it returns:
+//                the stop comes before the program waits for the key, with its signals still held.
 #include <dlfcn.h>
 #include <errno.h>
 #include <signal.h>
@@ -52,7 +54,15 @@ extern "C" ssize_t write(int fd, const void* data, std::size_t dlzka) {
     errno = EIO;
     return -1;
   }
-  return povodna<ssize_t (*)(int, const void*, std::size_t)>("write")(fd, data, dlzka);
+  const ssize_t vysledok = povodna<ssize_t (*)(int, const void*, std::size_t)>("write")(fd, data, dlzka);
+  static const char kKoniecVyzvy[] = "klavesu . . . ";
+  const std::size_t koniec = sizeof kKoniecVyzvy - 1;
+  if (std::strcmp(podvrh(), "stop_po_vyzve") == 0 && !poslany && vysledok == static_cast<ssize_t>(dlzka) &&
+      dlzka >= koniec && std::memcmp(static_cast<const char*>(data) + dlzka - koniec, kKoniecVyzvy, koniec) == 0) {
+    poslany = true;
+    kill(getpid(), SIGSTOP);
+  }
+  return vysledok;
 }
 
 extern "C" int tcgetattr(int fd, termios* stav) noexcept {
