@@ -27,18 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using hodiny = std::chrono::steady_clock;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizer = true;
-#else
-constexpr bool kSanitizer = false;
-#endif
-#else
-constexpr bool kSanitizer = false;
-#endif
-
 // What AddressSanitizer adds to a peak, at most.
 constexpr std::int64_t kNavyseniePodSanitizerom = 64000000;
 

@@ -30,18 +30,6 @@
 namespace nahodny_playlist::test {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizer = true;
-#else
-constexpr bool kSanitizer = false;
-#endif
-#else
-constexpr bool kSanitizer = false;
-#endif
-
 const std::string kVyzva = "Pokracujte stlacenim lubovolneho klavesu . . . ";
 const std::string kPlaylist = "1\nArtist A\nSong A\n185\n";
 const std::string kVypis =

@@ -8,6 +8,19 @@
 
 namespace nahodny_playlist::test {
 
+// Whether the tests and the program are built with AddressSanitizer, whose runtime needs more memory and stack.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitizer = true;
+#else
+inline constexpr bool kSanitizer = false;
+#endif
+#else
+inline constexpr bool kSanitizer = false;
+#endif
+
 // A new empty folder, removed with everything in it at the end of its scope.
 class docasny_priecinok {
  public:
