@@ -1200,13 +1200,18 @@ TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
         ASSERT_TRUE(program.vystup_pozastaveny(false, 10));
         std::string ocakavane = kVypis + kVyzva;
         if (zastavi) {
-          ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
-          if (!po_klavese) {
-            ocakavane += "\n" + kVyzva;
-            ASSERT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
-            program.posli("q");
+          int koniec = program.na_popredie();
+          // After the key the program ends as soon as it goes on, so its end can come before the shell's waitpid
+          // has seen it continue: the system then reports the end alone.
+          if (!po_klavese || !WIFEXITED(koniec)) {
+            ASSERT_TRUE(WIFCONTINUED(koniec)) << koniec;
+            if (!po_klavese) {
+              ocakavane += "\n" + kVyzva;
+              ASSERT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
+              program.posli("q");
+            }
+            koniec = program.pockaj(10);
           }
-          const int koniec = program.pockaj(10);
           ASSERT_TRUE(WIFEXITED(koniec)) << koniec;
           ocakavane += "\n";
         }
