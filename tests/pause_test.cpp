@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -1004,11 +1005,20 @@ TEST(Pauza, AnOrphanedBackgroundJobEndsAtOnceAndLeavesTheShellsTerminalAlone) {
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   moznosti ako = spusteny(spustenie::pozadie);
   ako.riadkovy_editor = true;
-  ako.skript = "\"$P\" < /dev/tty & echo \"pid-$!.\"";
+  // The program starts only once the sh has ended and been reaped, when the test opens and closes a FIFO that the
+  // job reads to its end: its group is orphaned by then. Were the sh still there, even in its last moments, a stop
+  // for the terminal would stop the program as any background job's, and the sh's end would hang it up.
+  const docasny_priecinok fifo_priecinok;
+  const std::string fifo = (fifo_priecinok.cesta() / "po_sh").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ako.skript = "(read -r _ < '" + fifo + "'; exec \"$P\" < /dev/tty) & echo \"pid-$!.\"";
   na_terminali program(ako);
   ASSERT_TRUE(program.bezi());
   const int stav_sh = program.pockaj(10);
   ASSERT_TRUE(WIFEXITED(stav_sh)) << "the sh ends at once: " << stav_sh;
+  const int zapis = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(zapis, 0);
+  close(zapis);
   ASSERT_TRUE(program.citaj_kym_nepride(".\n", 10));
   const std::size_t kde = program.prijate().find("pid-");
   ASSERT_NE(kde, std::string::npos) << program.prijate();
