@@ -13,12 +13,12 @@ import time
 import zipfile
 
 # A zip's dates start in 1980.
-KNAJSKOR = 315532800
+NAJSKOR = 315532800
 
 
 def main():
     cesta, epocha = sys.argv[1], int(sys.argv[2])
-    datum = time.gmtime(max(epocha, KNAJSKOR))[:6]
+    datum = time.gmtime(max(epocha, NAJSKOR))[:6]
     with zipfile.ZipFile(cesta) as zdroj:
         clenovia = sorted((i.filename, (i.external_attr >> 16) & 0o100, zdroj.read(i)) for i in zdroj.infolist())
     novy = cesta + ".novy"
