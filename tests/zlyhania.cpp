@@ -117,11 +117,10 @@ int posix_memalign(void** pamat, std::size_t zarovnanie, std::size_t velkost) {
   return 0;
 }
 
-// The C library's read, under a name of this library's own: built with _FORTIFY_SOURCE, <unistd.h> defines read
-// itself, inline, and a program built so calls __read_chk for a read whose buffer has a size it knows. Both are
-// counted alike.
+// The C library's read, defined under a name of this library's own: built with _FORTIFY_SOURCE, <unistd.h> defines
+// read itself, inline. (A program built so calls __read_chk only where it knows the size of the buffer, which its
+// reads of the file do not: the tests see each of them fail here.)
 ssize_t citaj(int fd, void* ciel, std::size_t kolko) __asm__("read");
-[[noreturn]] void __chk_fail();
 
 ssize_t citaj(int fd, void* ciel, std::size_t kolko) {
   if (aktivne && fd > 2 && zlyhaj_citanie != 0 && ++citania == zlyhaj_citanie) {
@@ -130,12 +129,6 @@ ssize_t citaj(int fd, void* ciel, std::size_t kolko) {
     return -1;
   }
   return syscall(SYS_read, fd, ciel, kolko);
-}
-
-// As the C library's: a read of more than the buffer holds ends the program.
-ssize_t __read_chk(int fd, void* ciel, std::size_t kolko, std::size_t velkost_ciela) {
-  if (kolko > velkost_ciela) __chk_fail();
-  return citaj(fd, ciel, kolko);
 }
 
 int open(const char* nazov, int priznaky, ...) {
