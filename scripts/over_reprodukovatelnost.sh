@@ -71,7 +71,7 @@ if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
   echo "dates from SOURCE_DATE_EPOCH: $SOURCE_DATE_EPOCH"
 else
   echo "dates from the first entry of packaging/changelog.Debian.in, as the build takes them: $(
-    git show "$commit:packaging/changelog.Debian.in" | grep -m 1 '^ -- ' | sed 's/.*>  //')"
+    git show "$commit:packaging/changelog.Debian.in" | awk '/^ -- / && !n { sub(/.*>  /, ""); print; n = 1 }')"
 fi
 export WINEDEBUG=-all
 # What every build shares unless its one difference is that: the reference's umask and time zone, and one PATH of

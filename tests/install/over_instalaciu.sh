@@ -14,6 +14,8 @@
 # Installing the .deb needs root: run by another user, the deb mode says so and exits 77, which CTest reports as
 # a skipped test.
 set -euo pipefail
+# (Under pipefail a pipe's reader reads all its input: `grep -q` or `head` that stop early could end its writer
+# by SIGPIPE, and the pipe would fail.)
 
 rezim=$1
 zdroj=$2
@@ -66,7 +68,7 @@ over_dokumenty() {
   [ "$pocet" -gt 0 ] || zlyhaj "the installed README lists no file"
   for stranka in "$dokumenty/README.md" "$koren/share/man/man1/nahodny_playlist.1.gz" \
                  "$koren/share/man/sk/man1/nahodny_playlist.1.gz"; do
-    zcat -f "$stranka" | sed 's/\\-/-/g' | grep -qF "$dokumenty/examples/playlist.txt" ||
+    zcat -f "$stranka" | sed 's/\\-/-/g' | grep -F "$dokumenty/examples/playlist.txt" > /dev/null ||
       zlyhaj "$stranka does not name the installed example, $dokumenty/examples/playlist.txt"
     while read -r nazov; do
       case "$nazov" in
@@ -116,7 +118,7 @@ case "$rezim" in
     [ -n "$verzia" ] || zlyhaj "no version on the first line of the installed README"
     for stranka in man/man1 man/sk/man1; do
       zcat "$docasny/pre-fix/share/$stranka/nahodny_playlist.1.gz" |
-        grep -q "^\.TH NAHODNY_PLAYLIST 1 [^ ]* \"nahodny_playlist $verzia\" " ||
+        grep "^\.TH NAHODNY_PLAYLIST 1 [^ ]* \"nahodny_playlist $verzia\" " > /dev/null ||
         zlyhaj "no manual page of version $verzia in share/$stranka"
     done
     mkdir "$docasny/run"
@@ -134,7 +136,7 @@ case "$rezim" in
     echo "the package holds the $(wc -l < "$ocakavane/subory_balika.txt") files expected"
     dokumenty="$docasny/balik/usr/share/doc/nahodny-playlist"
     gzip -t "$dokumenty/changelog.gz" || zlyhaj "changelog.gz is no gzip file"
-    zcat "$dokumenty/changelog.gz" | head -n 1 | grep -q '^nahodny-playlist (' ||
+    zcat "$dokumenty/changelog.gz" | sed -n 1p | grep '^nahodny-playlist (' > /dev/null ||
       zlyhaj "the package's changelog.gz is no Debian changelog"
     grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$dokumenty/copyright" ||
       zlyhaj "the copyright file is not machine-readable"
