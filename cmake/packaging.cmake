@@ -229,6 +229,7 @@ if(WIN32)
   # Every file under one folder named after the zip, so that "Extract here" puts them together, not among what
   # the folder it is unpacked in already holds.
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  # The zip as written again with its members' order, dates, owner and modes by rule (cmake/zip_balik.py).
   find_program(NP_PYTHON NAMES python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
   set(CPACK_NP_PYTHON ${NP_PYTHON})
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip_balik.cmake)
