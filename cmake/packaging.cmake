@@ -1,11 +1,20 @@
 # SPDX-License-Identifier: MIT
 # Installation and packages: a Debian package from the Linux build, a zip from the Windows build.
+# Debian package names take no underscores; the documentation folder is named after the package, unless the one who
+# builds names another (-DCMAKE_INSTALL_DOCDIR=...). It is set before GNUInstallDirs reads it, so that
+# CMAKE_INSTALL_FULL_DOCDIR is that folder too.
+set(NP_DEB_BALIK nahodny-playlist)
+if(NOT WIN32 AND NOT CMAKE_INSTALL_DOCDIR)
+  if(CMAKE_INSTALL_DATAROOTDIR)
+    set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${NP_DEB_BALIK})
+  else()
+    set(CMAKE_INSTALL_DOCDIR share/doc/${NP_DEB_BALIK})
+  endif()
+endif()
 include(GNUInstallDirs)
 
 set(NAHODNY_PLAYLIST_MAINTAINER "nahodny_playlist developers <maintainers@nahodny-playlist.invalid>"
     CACHE STRING "The packages' maintainer, as \"Name <address>\"")
-# Debian package names take no underscores; the documentation folder is named after the package.
-set(NP_DEB_BALIK nahodny-playlist)
 set(NP_BALENIE ${CMAKE_CURRENT_BINARY_DIR}/balenie)
 
 # The Debian changelog names the version it releases first: it must be this one.
@@ -15,60 +24,36 @@ if(NOT NP_PRVY_RIADOK MATCHES "^${NP_DEB_BALIK} \\(${PROJECT_VERSION}\\) ")
 endif()
 
 # The date that the packages' entries and the Windows program's header carry, so that two builds of the same
-# sources give the same bytes: SOURCE_DATE_EPOCH as the build is configured, else the time of the last commit
-# when the sources are a git checkout of their own, else the date of the Debian changelog's first entry (a
-# `git archive` of a release).
+# sources give the same bytes, from a clone and from an export (`git archive`) alike: SOURCE_DATE_EPOCH as the
+# build is configured, else the date of the Debian changelog's first entry, the release's (a new entry configures
+# the build again).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog.Debian.in)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(NP_EPOCHA "$ENV{SOURCE_DATE_EPOCH}")
 else()
-  set(NP_EPOCHA "")
-  find_package(Git QUIET)
-  if(GIT_EXECUTABLE)
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel --absolute-git-dir
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE np_git RESULT_VARIABLE np_stav
-                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    string(REPLACE "\n" ";" np_git "${np_git}")
-    list(LENGTH np_git np_dlzka)
-    if(np_stav EQUAL 0 AND np_dlzka EQUAL 2)
-      list(GET np_git 0 np_koren)
-      list(GET np_git 1 np_git_priecinok)
-      file(REAL_PATH "${np_koren}" np_koren)
-      file(REAL_PATH "${PROJECT_SOURCE_DIR}" np_zdroje)
-      if(np_koren STREQUAL np_zdroje)
-        execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                        OUTPUT_VARIABLE NP_EPOCHA OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-        # A new commit configures the build again, and so takes its time.
-        if(EXISTS ${np_git_priecinok}/logs/HEAD)
-          set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${np_git_priecinok}/logs/HEAD)
-        endif()
-      endif()
-    endif()
+  # " -- Name <address>  Wed, 16 Dec 2026 06:00:00 +0000", in UTC: the days since 1970 by the civil calendar.
+  file(STRINGS packaging/changelog.Debian.in np_podpis REGEX "^ -- " LIMIT_COUNT 1)
+  set(np_mesiace Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  if(NOT np_podpis MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ([0-9]+):([0-9]+):([0-9]+) \\+0000$")
+    message(FATAL_ERROR "packaging/changelog.Debian.in: no date in UTC on its first entry's last line")
   endif()
-  if(NOT NP_EPOCHA MATCHES "^[0-9]+$")
-    # " -- Name <address>  Wed, 16 Dec 2026 06:00:00 +0000", in UTC: the days since 1970 by the civil calendar.
-    file(STRINGS packaging/changelog.Debian.in np_podpis REGEX "^ -- " LIMIT_COUNT 1)
-    set(np_mesiace Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-    if(NOT np_podpis MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ([0-9]+):([0-9]+):([0-9]+) \\+0000$")
-      message(FATAL_ERROR "packaging/changelog.Debian.in: no date in UTC on its first entry's last line")
-    endif()
-    set(np_d ${CMAKE_MATCH_1})
-    set(np_r ${CMAKE_MATCH_3})
-    math(EXPR np_sekundy "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
-    list(FIND np_mesiace ${CMAKE_MATCH_2} np_m)
-    # The year taken from March, so that the leap day comes last (np_m counts months from March, 0 to 11).
-    if(np_m LESS 2)
-      math(EXPR np_r "${np_r} - 1")
-      math(EXPR np_m "${np_m} + 10")
-    else()
-      math(EXPR np_m "${np_m} - 2")
-    endif()
-    math(EXPR np_era "${np_r} / 400")
-    math(EXPR np_roky "${np_r} - ${np_era} * 400")
-    math(EXPR np_den_roka "(153 * ${np_m} + 2) / 5 + ${np_d} - 1")
-    math(EXPR np_dni
-         "${np_era} * 146097 + ${np_roky} * 365 + ${np_roky} / 4 - ${np_roky} / 100 + ${np_den_roka} - 719468")
-    math(EXPR NP_EPOCHA "${np_dni} * 86400 + ${np_sekundy}")
+  set(np_d ${CMAKE_MATCH_1})
+  set(np_r ${CMAKE_MATCH_3})
+  math(EXPR np_sekundy "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
+  list(FIND np_mesiace ${CMAKE_MATCH_2} np_m)
+  # The year taken from March, so that the leap day comes last (np_m counts months from March, 0 to 11).
+  if(np_m LESS 2)
+    math(EXPR np_r "${np_r} - 1")
+    math(EXPR np_m "${np_m} + 10")
+  else()
+    math(EXPR np_m "${np_m} - 2")
   endif()
+  math(EXPR np_era "${np_r} / 400")
+  math(EXPR np_roky "${np_r} - ${np_era} * 400")
+  math(EXPR np_den_roka "(153 * ${np_m} + 2) / 5 + ${np_d} - 1")
+  math(EXPR np_dni
+       "${np_era} * 146097 + ${np_roky} * 365 + ${np_roky} / 4 - ${np_roky} / 100 + ${np_den_roka} - 719468")
+  math(EXPR NP_EPOCHA "${np_dni} * 86400 + ${np_sekundy}")
 endif()
 # CPack, and the strip of an installation (which dates the Windows program's header again), take it from their
 # environment: unless the packaging or the installation sets one of its own, they get this one.
@@ -158,12 +143,6 @@ if(WIN32)
   install(FILES ${NP_BALENIE}/playlist.txt ${NP_BALENIE}/NAVOD.txt ${NP_BALENIE}/LICENSE.txt
                 ${NP_BALENIE}/LICENSE-THIRD-PARTY.txt ${NP_BALENIE}/CHANGELOG.txt DESTINATION .)
 else()
-  # The documentation folder is named after the Debian package, unless the one who builds names another
-  # (-DCMAKE_INSTALL_DOCDIR=...): GNUInstallDirs leaves its cache entry empty when nobody gave one.
-  if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
-    set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${NP_DEB_BALIK})
-  endif()
-
   # The copyright file in Debian's machine-readable form, made from LICENSE: its text, each line indented by
   # one blank and an empty line written as " .".
   file(READ LICENSE NP_LICENCIA)
@@ -188,40 +167,39 @@ License: Expat
 
   configure_file(packaging/changelog.Debian.in ${NP_BALENIE}/changelog @ONLY)
   np_gzip(${NP_BALENIE}/changelog ${NP_BALENIE}/changelog.gz)
-  # The manual pages carry the version of this project.
-  foreach(stranka nahodny_playlist.1 sk/nahodny_playlist.1)
-    configure_file(man/${stranka}.in ${NP_BALENIE}/man/${stranka} @ONLY)
-    np_gzip(${NP_BALENIE}/man/${stranka} ${NP_BALENIE}/man/${stranka}.gz)
-  endforeach()
-  file(MAKE_DIRECTORY ${NP_BALENIE}/man/sk)
-  add_custom_target(balenie ALL
-    DEPENDS ${NP_BALENIE}/changelog.gz ${NP_BALENIE}/man/nahodny_playlist.1.gz
-            ${NP_BALENIE}/man/sk/nahodny_playlist.1.gz)
+  add_custom_target(balenie ALL DEPENDS ${NP_BALENIE}/changelog.gz)
 
   # What `cmake --install` puts into a prefix is upstream's alone: the program, its manual pages, the README of
   # what is installed, the changelog, the licence and the example. A distribution makes its own copyright file
   # and changelog from them.
   install(TARGETS nahodny_playlist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The project's README is written for the source tree (building it, its workflows); what is installed gets one
-  # of its own, which names only what is installed.
-  # The two name the files beside them: upstream's, or the Debian package's.
-  set(NP_DOKUMENTY "- `CHANGELOG.md`: the changes of each release;\n- `LICENSE`: the licence (MIT).")
-  configure_file(packaging/README.instalacia.md ${NP_BALENIE}/README.md @ONLY)
-  string(CONCAT NP_DOKUMENTY "- `changelog.gz`: the changes of each release (`zless changelog.gz`);\n"
-                              "- `copyright`: the licence (MIT).")
-  configure_file(packaging/README.instalacia.md ${NP_BALENIE}/deb/README.md @ONLY)
-  install(FILES ${NP_BALENIE}/README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES examples/playlist.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-  install(FILES ${NP_BALENIE}/man/nahodny_playlist.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${NP_BALENIE}/man/sk/nahodny_playlist.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/sk/man1)
+  # The project's README is written for the source tree (building it, its workflows); what is installed gets one
+  # of its own, which names only what is installed. It and the manual pages name the folders of the installation,
+  # so they are made as it installs, for the prefix it is given.
+  install(CODE "set(NP_ZDROJE \"${PROJECT_SOURCE_DIR}\")
+set(NP_VERZIA \"${PROJECT_VERSION}\")
+set(NP_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+set(NP_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
+set(NP_GZIP \"${NP_GZIP}\")")
+  install(SCRIPT cmake/instaluj_dokumenty.cmake)
   # The Debian package's own files go into its tree alone, once CPack has installed the project there
   # (cmake/deb_subory.cmake): the machine-readable copyright and the Debian changelog in place of LICENSE and
-  # CHANGELOG.md, and the lintian override.
+  # CHANGELOG.md, and a README that names them.
   set(CPACK_NP_BALENIE ${NP_BALENIE})
+  set(CPACK_NP_ZDROJE ${PROJECT_SOURCE_DIR})
+  set(CPACK_NP_VERZIA ${PROJECT_VERSION})
   set(CPACK_NP_DOCDIR ${CMAKE_INSTALL_DOCDIR})
-  set(CPACK_NP_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
-  set(CPACK_NP_DEB_BALIK ${NP_DEB_BALIK})
+  find_program(NP_TAR tar REQUIRED)
+  set(CPACK_NP_TAR ${NP_TAR})
+  set(CPACK_NP_GZIP ${NP_GZIP})
+  set(CPACK_NP_CMAKE ${CMAKE_COMMAND})
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_subory.cmake)
+  # CPack installs into the package's tree with DESTDIR, for the prefix the package installs into: the installed
+  # documents name /usr.
+  set(CPACK_SET_DESTDIR ON)
+  set(CPACK_INSTALL_PREFIX /usr)
 endif()
 
 set(CPACK_PACKAGE_NAME nahodny_playlist)
@@ -251,6 +229,10 @@ if(WIN32)
   # Every file under one folder named after the zip, so that "Extract here" puts them together, not among what
   # the folder it is unpacked in already holds.
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  # The zip as written again with its members' order, dates, owner and modes by rule (cmake/zip_balik.py).
+  find_program(NP_PYTHON NAMES python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+  set(CPACK_NP_PYTHON ${NP_PYTHON})
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip_balik.cmake)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_PACKAGE_NAME ${NP_DEB_BALIK})
@@ -259,9 +241,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # Directories as Debian has them: 0755 and owned by root, whatever the umask of the build.
-  set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-      OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  # The package as written again with its Installed-Size and its members' headers by rule (cmake/deb_balik.cmake).
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_balik.cmake)
 endif()
 
 include(CPack)

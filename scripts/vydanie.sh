@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds a release: the Debian package and the Windows zip, from a clean build of each, into build/vydanie/
-# with SHA256SUMS beside them. SOURCE_DATE_EPOCH defaults to the time of the last commit, so that a release
-# of the same commit comes out the same.
+# with SHA256SUMS beside them. Unless SOURCE_DATE_EPOCH is set, the packages are dated with the first entry of
+# packaging/changelog.Debian.in (the build takes it), so that a release of the same sources comes out the same
+# from a clone and from an export of them (`git archive`), wherever and whenever it is made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}"
 export WINEDEBUG=-all
 
 rm -rf build/release build/windows-release build/vydanie

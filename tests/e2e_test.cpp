@@ -226,7 +226,12 @@ TEST(Program, ListsALongPlaylistInTheGeneratorsOrder) {
 TEST(Program, SameOrderOnEveryRunAndArgumentsChangeNothing) {
   docasny_priecinok priecinok;
   std::string obsah = "40\n";
-  for (int k = 0; k < 40; ++k) obsah += "Interpret " + std::to_string(k) + "\nSkladba\n" + std::to_string(k) + "\n";
+  for (int k = 0; k < 40; ++k) {
+    // Appended piece by piece: GCC 12 takes a string built as "literal" + std::string for an overlapping copy and
+    // warns (-Wrestrict) on some targets (armhf).
+    const std::string cislo = std::to_string(k);
+    obsah.append("Interpret ").append(cislo).append("\nSkladba\n").append(cislo).append("\n");
+  }
   priecinok.zapis("playlist.txt", obsah);
   const beh prvy = spusti_program(priecinok.cesta());
   ASSERT_EQ(prvy.status, 0);

@@ -175,7 +175,7 @@ beh spusti_program(const fs::path& priecinok, const std::string& argumenty, cons
 #else
   const std::string prikaz =
       "cd " + v_uvodzovkach(priecinok) + " && " + (prostredie.empty() ? "" : "export " + prostredie + " && ") +
-      "exec " + v_uvodzovkach(NP_PROGRAM) + " " + argumenty + " < /dev/null " +
+      "exec " + NP_EMULATOR + v_uvodzovkach(NP_PROGRAM) + " " + argumenty + " < /dev/null " +
       (presmerovanie.empty() ? "> " + v_uvodzovkach(vystup) : presmerovanie) + " 2> " + v_uvodzovkach(chyby);
   const int status = spusti_prikaz(prikaz);
 #endif

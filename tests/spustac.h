@@ -48,7 +48,8 @@ struct beh {
   bool pauza = false;
 };
 
-// Runs the program in `priecinok` with the command-line `argumenty`. The standard output goes to a file that
+// Runs the program in `priecinok` with the command-line `argumenty`, under the cross build's emulator where it has
+// one. The standard output goes to a file that
 // is read back, unless `presmerovanie` names another redirection of it (such as "> /dev/full"); then
 // `vystup` stays empty. The standard input holds nothing (POSIX) or, through a pipe, one line end for the
 // command interpreter's pause (Windows). A run that has not ended within 30 s is stopped, with a test failure,

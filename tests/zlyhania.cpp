@@ -117,7 +117,12 @@ int posix_memalign(void** pamat, std::size_t zarovnanie, std::size_t velkost) {
   return 0;
 }
 
-ssize_t read(int fd, void* ciel, std::size_t kolko) {
+// The C library's read, defined under a name of this library's own: built with _FORTIFY_SOURCE, <unistd.h> defines
+// read itself, inline. (A program built so calls __read_chk only where it knows the size of the buffer, which its
+// reads of the file do not: the tests see each of them fail here.)
+ssize_t citaj(int fd, void* ciel, std::size_t kolko) __asm__("read");
+
+ssize_t citaj(int fd, void* ciel, std::size_t kolko) {
   if (aktivne && fd > 2 && zlyhaj_citanie != 0 && ++citania == zlyhaj_citanie) {
     zaznamenaj();
     errno = EIO;

@@ -64,10 +64,21 @@ for subor in programy/nahodny_playlist share/doc/np-dokumenty/README.md share/do
              man/man1/nahodny_playlist.1.gz man/sk/man1/nahodny_playlist.1.gz; do
   [ -f "$work/koren/opt/np/$subor" ] || zlyhaj "not installed where the folders given say: /opt/np/$subor"
 done
-echo "built and installed without GoogleTest, into the folders given"
+# The installed documents name the example where it is once DESTDIR's tree is in place, not where DESTDIR put it.
+for subor in share/doc/np-dokumenty/README.md man/man1/nahodny_playlist.1.gz; do
+  zcat -f "$work/koren/opt/np/$subor" | sed 's/\\-/-/g' | grep "[\"']/opt/np/share/doc/np-dokumenty/examples/playlist.txt" > /dev/null ||
+    zlyhaj "/opt/np/$subor does not name /opt/np/share/doc/np-dokumenty/examples/playlist.txt"
+done
+echo "built and installed without GoogleTest, into the folders given, and its documents name them"
 
 # The README's first command.
 rm -rf build/example
 cmake --workflow --preset example | tail -n 4
 [ ! -d build/example/tests ] || zlyhaj "the example configured the tests"
 echo "the example ran without GoogleTest"
+# Its build installs, as the README says any build does.
+cmake --install build/example --prefix "$work/priklad" > /dev/null
+for subor in bin/nahodny_playlist share/doc/nahodny-playlist/README.md share/man/man1/nahodny_playlist.1.gz; do
+  [ -f "$work/priklad/$subor" ] || zlyhaj "the example's build installs no $subor"
+done
+echo "the example's build installs"

@@ -14,6 +14,8 @@
 # Installing the .deb needs root: run by another user, the deb mode says so and exits 77, which CTest reports as
 # a skipped test.
 set -euo pipefail
+# (Under pipefail a pipe's reader reads all its input: `grep -q` or `head` that stop early could end its writer
+# by SIGPIPE, and the pipe would fail.)
 
 rezim=$1
 zdroj=$2
@@ -51,10 +53,12 @@ pesnicky_vypisu() {
     sub(/^dlzka skladby: /, "") { print kto "|" co "|" $0 }' | sort
 }
 
-# Every file that the installed documentation names is installed: the files that the installed README lists
-# (`- ` and a name in backquotes, within the documentation folder) and the absolute paths under /usr that it and
-# the manual pages name. `koren` is where /usr is installed (the prefix, or /usr itself for the package),
-# `dokumenty` the documentation folder under it. The lintian override is the Debian package's alone.
+# The installed documentation names the folders of its own installation, and every file it names is installed: the
+# files that the installed README lists (`- ` and a name in backquotes, within the documentation folder), and the
+# paths of documentation folders (`.../share/doc/...`) that it and the manual pages name, each of which must be
+# under `koren` (where the installation's prefix is: a temporary prefix, or /usr for the package) and installed;
+# the example's path, there, in each. `dokumenty` is the documentation folder under `koren`. Only the package has
+# the Debian package's own files, and only its README names dpkg.
 over_dokumenty() {
   local koren=$1 dokumenty=$2 nazov pocet=0 stranka
   while read -r nazov; do
@@ -64,15 +68,25 @@ over_dokumenty() {
   [ "$pocet" -gt 0 ] || zlyhaj "the installed README lists no file"
   for stranka in "$dokumenty/README.md" "$koren/share/man/man1/nahodny_playlist.1.gz" \
                  "$koren/share/man/sk/man1/nahodny_playlist.1.gz"; do
+    zcat -f "$stranka" | sed 's/\\-/-/g' | grep -F "$dokumenty/examples/playlist.txt" > /dev/null ||
+      zlyhaj "$stranka does not name the installed example, $dokumenty/examples/playlist.txt"
     while read -r nazov; do
-      [ -e "$koren${nazov#/usr}" ] || zlyhaj "$stranka names $nazov, which is not installed"
+      case "$nazov" in
+        "$koren"/*) ;;
+        *) zlyhaj "$stranka names $nazov, outside its installation in $koren" ;;
+      esac
+      [ -e "$nazov" ] || zlyhaj "$stranka names $nazov, which is not installed"
       pocet=$((pocet + 1))
-    done < <(zcat -f "$stranka" | sed 's/\\-/-/g' | grep -o '/usr/[A-Za-z0-9_./-]*' | sed 's/[.]*$//' | sort -u)
+    done < <(zcat -f "$stranka" | sed 's/\\-/-/g' | grep -o '/[^ `'"'"'"]*/share/doc/[^ `'"'"'"]*' | sed 's/[.]*$//' |
+             sort -u)
   done
-  if [ "$koren" != /usr ] && [ -e "$koren/share/lintian" ]; then
-    zlyhaj "an installation into a prefix has share/lintian"
+  if [ "$koren" != /usr ]; then
+    [ ! -e "$koren/share/lintian" ] || zlyhaj "an installation into a prefix has share/lintian"
+    if grep -q dpkg "$dokumenty/README.md"; then
+      zlyhaj "the README of an installation into a prefix names dpkg"
+    fi
   fi
-  echo "the installed documentation names only installed files ($pocet names)"
+  echo "the installed documentation names only installed files of its installation ($pocet names)"
 }
 
 over_vypis() {
@@ -87,29 +101,29 @@ over_vypis() {
 
 case "$rezim" in
   prefix)
-    cmake --install "$zdroj" --prefix "$docasny/prefix"
-    dokumenty="$docasny/prefix/share/doc/nahodny-playlist"
-    # Upstream's files alone: the Debian package's own (its copyright file, its changelog, the lintian override)
+    cmake --install "$zdroj" --prefix "$docasny/pre-fix"
+    dokumenty="$docasny/pre-fix/share/doc/nahodny-playlist"
+    # Upstream's files alone: the Debian package's own (its copyright file, its changelog)
     # are not installed into a prefix.
-    diff "$ocakavane/subory_prefixu.txt" <(subory "$docasny/prefix") ||
+    diff "$ocakavane/subory_prefixu.txt" <(subory "$docasny/pre-fix") ||
       zlyhaj "the files installed into a prefix are not those of tests/install/subory_prefixu.txt (< expected, > installed)"
     echo "installed the $(wc -l < "$ocakavane/subory_prefixu.txt") files expected"
-    [ -x "$docasny/prefix/bin/nahodny_playlist" ] || zlyhaj "no bin/nahodny_playlist"
+    [ -x "$docasny/pre-fix/bin/nahodny_playlist" ] || zlyhaj "no bin/nahodny_playlist"
     cmp "$koren/LICENSE" "$dokumenty/LICENSE" || zlyhaj "the installed LICENSE is not the project's"
     cmp "$koren/CHANGELOG.md" "$dokumenty/CHANGELOG.md" || zlyhaj "the installed CHANGELOG.md is not the project's"
     cmp "$priklad" "$dokumenty/examples/playlist.txt" || zlyhaj "no example playlist in $dokumenty/examples"
-    over_dokumenty "$docasny/prefix" "$dokumenty"
+    over_dokumenty "$docasny/pre-fix" "$dokumenty"
     # The manual pages carry the version of the installed README's heading, which is the project's.
     verzia=$(sed -n '1s/^# nahodny_playlist \([^ ]*\)$/\1/p' "$dokumenty/README.md")
     [ -n "$verzia" ] || zlyhaj "no version on the first line of the installed README"
     for stranka in man/man1 man/sk/man1; do
-      zcat "$docasny/prefix/share/$stranka/nahodny_playlist.1.gz" |
-        grep -q "^\.TH NAHODNY_PLAYLIST 1 [^ ]* \"nahodny_playlist $verzia\" " ||
+      zcat "$docasny/pre-fix/share/$stranka/nahodny_playlist.1.gz" |
+        grep "^\.TH NAHODNY_PLAYLIST 1 [^ ]* \"nahodny_playlist $verzia\" " > /dev/null ||
         zlyhaj "no manual page of version $verzia in share/$stranka"
     done
     mkdir "$docasny/run"
     cp "$dokumenty/examples/playlist.txt" "$docasny/run/"
-    (cd "$docasny/run" && "$docasny/prefix/bin/nahodny_playlist" < /dev/null > out.txt) || zlyhaj "exit status $?"
+    (cd "$docasny/run" && "$docasny/pre-fix/bin/nahodny_playlist" < /dev/null > out.txt) || zlyhaj "exit status $?"
     over_vypis "$docasny/run/out.txt"
     ;;
   deb)
@@ -122,7 +136,7 @@ case "$rezim" in
     echo "the package holds the $(wc -l < "$ocakavane/subory_balika.txt") files expected"
     dokumenty="$docasny/balik/usr/share/doc/nahodny-playlist"
     gzip -t "$dokumenty/changelog.gz" || zlyhaj "changelog.gz is no gzip file"
-    zcat "$dokumenty/changelog.gz" | head -n 1 | grep -q '^nahodny-playlist (' ||
+    zcat "$dokumenty/changelog.gz" | sed -n 1p | grep '^nahodny-playlist (' > /dev/null ||
       zlyhaj "the package's changelog.gz is no Debian changelog"
     grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$dokumenty/copyright" ||
       zlyhaj "the copyright file is not machine-readable"
@@ -135,7 +149,6 @@ case "$rezim" in
     program=$(command -v nahodny_playlist) || zlyhaj "nahodny_playlist is not on the PATH"
     echo "installed as $program"
     over_dokumenty /usr /usr/share/doc/nahodny-playlist
-    [ -f /usr/share/lintian/overrides/nahodny-playlist ] || zlyhaj "the package has no lintian override"
     mkdir "$docasny/run"
     cp "$priklad" "$docasny/run/playlist.txt"
     (cd "$docasny/run" && nahodny_playlist < /dev/null > out.txt) || zlyhaj "exit status $?"
