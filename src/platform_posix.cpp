@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The system's services on Linux and other POSIX systems: huge pages for the large arrays, and the wait for a
-// key at a terminal, with its settings, signals and job control.
+// The system's services on Linux and other POSIX systems: the wait for a key at a terminal, with its settings,
+// signals and job control.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <memory>
 
 #include "platform.h"
 
@@ -545,18 +543,6 @@ bool ovladajuci_terminal() {
 }
 
 }  // namespace
-
-void odporuc_velke_stranky(void* zaciatok, std::size_t velkost) {
-#ifdef MADV_HUGEPAGE
-  void* od = zaciatok;
-  std::size_t zostava = velkost;
-  if (std::align(kVelkaStranka, kVelkaStranka, od, zostava) == nullptr) return;
-  madvise(od, zostava / kVelkaStranka * kVelkaStranka, MADV_HUGEPAGE);
-#else
-  static_cast<void>(zaciatok);
-  static_cast<void>(velkost);
-#endif
-}
 
 std::ostream* konzola_utf8() { return nullptr; }
 
