@@ -9,7 +9,6 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -318,18 +316,14 @@ class na_terminali {
   // The process group the terminal sends its keyboard signals to.
   pid_t popredie() const { return tcgetpgrp(master_); }
 
-  // Waits up to `sekundy` for the program to sleep in a call that is no wait for input: as the system shows it in
-  // /proc/PID/syscall (the call's number, then its arguments), neither a read nor a pselect with a set to read
-  // (its second argument); whether it did. After a key, that is the wait for room to write.
-  bool caka_na_zapis(int sekundy) const {
+  // Waits up to `sekundy` for the program to have read all of the terminal's input and to sleep; whether it did.
+  // After a key with the output suspended, that is the wait for room to write: a wait for more input would have
+  // input to read.
+  bool precital_a_spi(int sekundy) const {
     const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
     for (;;) {
-      std::ifstream subor("/proc/" + std::to_string(pid_) + "/syscall");
-      long cislo = -1;
-      std::string n, citanie, zapis;
-      subor >> cislo >> n >> citanie >> zapis;
-      const bool citanie_vstupu = cislo == SYS_read || (cislo == SYS_pselect6 && citanie != "0x0");
-      if (cislo >= 0 && !citanie_vstupu && stav_procesu(pid_) == 'S') return true;
+      int na_vstupe = -1;
+      if (ioctl(slave_, FIONREAD, &na_vstupe) == 0 && na_vstupe == 0 && stav_procesu(pid_) == 'S') return true;
       if (std::chrono::steady_clock::now() >= hranica) return false;
       poll(nullptr, 0, 5);
     }
@@ -393,8 +387,14 @@ class na_terminali {
     while (std::chrono::steady_clock::now() < hranica) {
       if (!stavy_.empty()) return pockaj(0);
       fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-      static_cast<void>(write(master_, text.data(), text.size()));
+      // A full input queue takes nothing, as a held key's repeats are lost then; any other failure ends the test.
+      const ssize_t n = write(master_, text.data(), text.size());
+      const bool plny = n < 0 && errno == EAGAIN;
       fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
+      if (n < 0 && !plny) {
+        ADD_FAILURE() << "the terminal took no key: " << std::strerror(errno);
+        return -1;
+      }
       int stav = 0;
       if (dalsie_cislo(stav, std::chrono::milliseconds(20))) stavy_.push_back(stav);
     }
@@ -1176,10 +1176,10 @@ TEST(Pauza, PastesAreMarkedWhileTheWaitHoldsTheTerminalWhereTermCanMeanIt) {
   }
 }
 
-// With the terminal's output suspended (Ctrl-S with IXON, as a stalled link does too), the prompt's line end and
-// the request's end cannot go out: a signal still acts at once, at the prompt and while the wait's last writes wait
-// for room after the key. What the output cannot take when the signal acts is not written. Ctrl-Q, and a stopped
-// program's fg, then go on as ever.
+// With the terminal's output suspended (Ctrl-S with IXON), the prompt's line end and the request's end cannot go
+// out: a signal still acts at once, at the prompt and while the wait's last writes wait for room after the key, and
+// the terminal is given back whole: the output resumed for those last bytes, the line end and the request's end
+// arrive before the program ends or stops. Ctrl-Q, and a stopped program's fg, then go on as ever.
 TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
   for (const bool po_klavese : {false, true}) {
     for (const int signal : {SIGTERM, SIGINT, SIGTSTP, SIGHUP}) {
@@ -1193,7 +1193,8 @@ TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
         if (po_klavese) {
           program.posli("q");
           // The key read, it waits for room for the line end (the output waits for Ctrl-Q).
-          ASSERT_TRUE(program.caka_na_zapis(10));
+          ASSERT_TRUE(program.precital_a_spi(10));
+          EXPECT_FALSE(program.nieco_pride(kTichoMs)) << "nothing goes out while the output is suspended";
         }
         program.posli_signal(signal);
         const int stav = program.pockaj(10);
@@ -1206,9 +1207,11 @@ TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
           EXPECT_EQ(WTERMSIG(stav), signal);
         }
         EXPECT_TRUE(program.ako_na_zaciatku());
+        std::string ocakavane = kVypis + kVyzva + "\n";
+        EXPECT_EQ(program.citaj_po(ocakavane, 5), ocakavane) << "the line end before the end or the stop";
+        EXPECT_FALSE(program.vlozenie_zapnute()) << "the request to mark pastes taken back";
         program.stlac(VSTART);
         ASSERT_TRUE(program.vystup_pozastaveny(false, 10));
-        std::string ocakavane = kVypis + kVyzva;
         if (zastavi) {
           int koniec = program.na_popredie();
           // After the key the program ends as soon as it goes on, so its end can come before the shell's waitpid
@@ -1216,14 +1219,14 @@ TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
           if (!po_klavese || !WIFEXITED(koniec)) {
             ASSERT_TRUE(WIFCONTINUED(koniec)) << koniec;
             if (!po_klavese) {
-              ocakavane += "\n" + kVyzva;
+              ocakavane += kVyzva;
               ASSERT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
               program.posli("q");
+              ocakavane += "\n";
             }
             koniec = program.pockaj(10);
           }
           ASSERT_TRUE(WIFEXITED(koniec)) << koniec;
-          ocakavane += "\n";
         }
         EXPECT_EQ(program.citaj_po(ocakavane, 5), ocakavane);
         EXPECT_FALSE(program.nieco_pride(100));
