@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ struct moznosti {
   bool riadkovy_editor = false;
   // The program's TERM; null: none in its environment.
   const char* term = "xterm";
+  // The program's locale (LC_ALL), whose character set says how the terminal's characters are encoded.
+  const char* jazyk = "C.UTF-8";
+  // How many descriptors of /dev/null the program inherits, as from a parent that leaks them (0: none).
+  int popisovace = 0;
   // The limit of the program's stack, in bytes (ulimit -s); 0: what the test run has.
   rlim_t zasobnik = 0;
 };
@@ -261,6 +266,15 @@ class na_terminali {
 
   void posli(const std::string& text) { ASSERT_EQ(write(master_, text.data(), text.size()), ssize_t(text.size())); }
   void posli_signal(int signal) const { kill(pid_, signal); }
+
+  // Writes `text` to the terminal's input a byte every `ms` milliseconds, as a slow link delivers it.
+  void posli_po_bajte(const std::string& text, int ms) {
+    for (const char c : text) {
+      posli(std::string(1, c));
+      poll(nullptr, 0, ms);
+      citaj(0);
+    }
+  }
   // The terminal's key for `znak` (VINTR, VQUIT, VSUSP), which sends its signal to the foreground job.
   void stlac(int znak) { posli(std::string(1, static_cast<char>(nastavenia().c_cc[znak]))); }
 
@@ -436,6 +450,15 @@ class na_terminali {
         unsetenv("TERM");
       } else {
         setenv("TERM", ako.term, 1);
+      }
+      setenv("LC_ALL", ako.jazyk, 1);
+      if (ako.popisovace > 0) {
+        const rlim_t kolko = static_cast<rlim_t>(ako.popisovace) + 64;
+        const rlimit popisovace{kolko, kolko};
+        if (setrlimit(RLIMIT_NOFILE, &popisovace) != 0) _exit(120);
+        for (int k = 0; k < ako.popisovace; ++k) {
+          if (open("/dev/null", O_RDONLY) < 0) _exit(120);
+        }
       }
       if (ako.zasobnik != 0) {
         const rlimit zasobnik{ako.zasobnik, ako.zasobnik};
@@ -718,6 +741,178 @@ TEST(Pauza, ATerminalThatDoesNotTakeTheSettingsOrTheOutputEndsTheRunWithoutTheWa
     EXPECT_EQ(program.citaj_po(p.vystup, 10), p.vystup) << "no prompt";
     EXPECT_FALSE(program.nieco_pride(100));
     EXPECT_TRUE(program.ako_na_zaciatku());
+  }
+}
+
+// The files in the program's folder but its playlist.txt, sorted: what the shell's commands made.
+std::vector<std::string> subory_od_shellu(const na_terminali& program) {
+  std::vector<std::string> mena;
+  for (const auto& polozka : std::filesystem::directory_iterator(program.priecinok().cesta())) {
+    const std::string meno = polozka.path().filename().string();
+    if (meno != "playlist.txt") mena.push_back(meno);
+  }
+  std::sort(mena.begin(), mena.end());
+  return mena;
+}
+
+// The job: the program, then a real sh that reads the terminal for its commands, as the shell that started the
+// program does next.
+moznosti pred_shellom() {
+  moznosti ako;
+  ako.skript = "\"$P\"; exec sh";
+  return ako;
+}
+
+// Each kind of key, its bytes in the same write as the command typed after it, and sent a byte every 2 ms as a
+// slow link delivers them (9600 baud is about 1 ms a byte): the key ends the wait whole, and the sh that reads the
+// terminal next runs the command as typed, nothing of the key before it. A marked paste, sent either way, runs
+// nothing. Where the locale's character set is not UTF-8, a byte above 127 is a whole character. A symbol or an
+// emoji takes with it what came in the same piece that may go on it (a skin tone, a variation selector, a joiner
+// and what it joins), as a terminal sends such a cluster in one piece: for these the command comes 20 ms after the
+// key's one write, sooner than anyone types it, and is not sent a byte at a time.
+TEST(Pauza, EachKeyEndsTheWaitWholeHoweverItsBytesArriveAndTheCommandAfterItRunsAsTyped) {
+  struct pripad {
+    std::string klaves;
+    const char* preco;
+    const char* jazyk = "C.UTF-8";
+    bool pokracuje = false;  // a symbol or an emoji that what comes with it may go on
+  };
+  const pripad pripady[] = {
+      {"q", "a letter"},
+      {"\r", "Enter"},
+      {"\x1b[A", "an arrow"},
+      {"\x1bOP", "F1 as SS3"},
+      {"\x1b[15~", "F5"},
+      {"\x1b[1;5C", "Ctrl and an arrow"},
+      {"\x1b[[A", "the Linux console's F1"},
+      {"\x1b\x1b[A", "Alt and an arrow"},
+      {"\x1bx", "Alt and a letter"},
+      {"\xc3\xa9", "e acute: two bytes"},
+      {"\xe4\xb8\xad", "a CJK ideograph: three bytes"},
+      {"\xf0\x9f\x8e\xb5", "a note: four bytes, an emoji", "C.UTF-8", true},
+      {"\x1b\xc3\xa9", "Alt and e acute"},
+      {"\xf0\x9f\x87\xb8\xf0\x9f\x87\xb0", "a flag: two regional indicators"},
+      // What may go on a character is taken only where it came with it: a terminal sends such a cluster whole.
+      {"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", "a thumb with a skin tone", "C.UTF-8", true},
+      {"\xe2\x9d\xa4\xef\xb8\x8f", "a heart with the variation selector for emoji", "C.UTF-8", true},
+      {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x92\xbb", "a man, a joiner, a laptop", "C.UTF-8", true},
+      {"\xe9", "ISO-8859-2 e acute where the locale's character set is not UTF-8", "C"},
+      {"\x1b[200~touch zle\r\x1b[201~", "a marked paste"},
+      {"\x1b[200~touch zle\x1b[2\x1b[201~", "a marked paste with a broken end before its end"},
+  };
+  const std::string prikaz = "touch ok; exit\r";
+  for (const pripad& p : pripady) {
+    for (const bool po_bajte : {false, true}) {
+      if (po_bajte && p.pokracuje) continue;
+      SCOPED_TRACE(std::string(p.preco) + (po_bajte          ? ", a byte every 2 ms"
+                                           : p.pokracuje ? ", in one write, the command 20 ms after"
+                                                         : ", in the same write as the command"));
+      [&] {
+        moznosti ako = pred_shellom();
+        ako.jazyk = p.jazyk;
+        na_terminali program(ako);
+        ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+        if (po_bajte) {
+          program.posli_po_bajte(p.klaves + prikaz, 2);
+        } else if (p.pokracuje) {
+          program.posli(p.klaves);
+          poll(nullptr, 0, 20);
+          program.posli(prikaz);
+        } else {
+          program.posli(p.klaves + prikaz);
+        }
+        const int stav = program.pockaj(10);
+        ASSERT_TRUE(WIFEXITED(stav)) << stav;
+        EXPECT_EQ(WEXITSTATUS(stav), 0);
+        EXPECT_EQ(subory_od_shellu(program), std::vector<std::string>{"ok"}) << program.prijate();
+        EXPECT_EQ(program.prijate().find("not found"), std::string::npos) << program.prijate();
+        EXPECT_TRUE(program.ako_na_zaciatku());
+      }();
+    }
+  }
+}
+
+// ESC alone is a key once kPauzaKlavesuMs (about 0.1 s) has passed with nothing after it: the command typed later
+// runs as typed.
+TEST(Pauza, EscapeAloneEndsTheWaitAShortPauseLater) {
+  na_terminali program(pred_shellom());
+  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+  program.posli("\x1b");
+  ASSERT_EQ(program.pockaj_na_rezim(kRiadkovyRezim, 10), kRiadkovyRezim) << "the terminal is back";
+  program.posli("touch ok; exit\r");
+  const int stav = program.pockaj(10);
+  ASSERT_TRUE(WIFEXITED(stav)) << stav;
+  EXPECT_EQ(subory_od_shellu(program), std::vector<std::string>{"ok"}) << program.prijate();
+}
+
+// A paste of 100 KB (34 commands' worth a few times over, far more than the terminal's input queue holds): while a
+// 100,000-song listing is still being written, marked as a terminal marks it once asked, and at the prompt where
+// TERM=dumb, unmarked. Neither runs a command, and the key typed at the prompt afterwards ends the wait as ever.
+TEST(Pauza, ALargePasteRunsNothingDuringTheListingOrAtAPromptThatCannotMarkIt) {
+  std::string vlozene;
+  for (int k = 0; vlozene.size() < 100000; ++k) vlozene += "touch p_" + std::to_string(k) + "\r";
+  const struct {
+    bool pocas_vypisu;
+    const char* term;
+    const char* preco;
+  } pripady[] = {
+      {true, "xterm", "marked, during the listing"},
+      {true, "dumb", "unmarked, during the listing"},
+      {false, "dumb", "TERM=dumb, at the prompt: its first byte is the key"},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    [&] {
+      moznosti ako = pred_shellom();
+      ako.term = p.term;
+      ako.playlist = dlhy_playlist(p.pocas_vypisu ? 100000 : 1);
+      na_terminali program(ako);
+      ASSERT_TRUE(program.bezi());
+      const std::string text = std::string(p.term) == "dumb" ? vlozene : "\x1b[200~" + vlozene + "\x1b[201~";
+      if (p.pocas_vypisu) {
+        ASSERT_TRUE(program.citaj_kym_nepride("meno interpreta: ", 10));
+        ASSERT_TRUE(program.vloz(text, 60));
+        ASSERT_TRUE(program.citaj_kym_nepride("dlzka skladby: 3:5\n\n" + kVyzva, 60));
+        // That nothing happens is what is tested: the paste does not end the wait.
+        EXPECT_TRUE(program.caka(kTichoMs)) << "the wait goes on";
+        program.posli("q");
+      } else {
+        ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program, "pocet pesniciek v playliste je :1\n\nNahodny playlist\n"
+                                                          "meno interpreta: Artist 0\nmeno pesnicky: Song\n"
+                                                          "dlzka skladby: 3:5\n\n"));
+        ASSERT_TRUE(program.vloz(text, 60));
+      }
+      ASSERT_EQ(program.pockaj_na_rezim(kRiadkovyRezim, 10), kRiadkovyRezim) << "the terminal is back";
+      program.posli("touch ok; exit\r");
+      const int stav = program.pockaj(30);
+      ASSERT_TRUE(WIFEXITED(stav)) << stav;
+      EXPECT_EQ(subory_od_shellu(program), std::vector<std::string>{"ok"});
+    }();
+  }
+}
+
+// With 1,400 inherited descriptors the terminal's own lies far above 1024: the prompt shows, the program sleeps in
+// its wait, SIGTERM ends it at once and a key ends the wait with status 0.
+TEST(Pauza, ADescriptorAbove1024WaitsAsAnyOther) {
+  for (const bool klaves : {false, true}) {
+    SCOPED_TRACE(klaves ? "a key" : "SIGTERM");
+    [&] {
+      moznosti ako;
+      ako.popisovace = 1400;
+      na_terminali program(ako);
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+      EXPECT_TRUE(program.spi(10)) << "asleep in its wait";
+      if (klaves) {
+        ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+      } else {
+        program.posli_signal(SIGTERM);
+        const int stav = program.pockaj(1);
+        ASSERT_TRUE(WIFSIGNALED(stav)) << "ended by SIGTERM within a second: " << stav;
+        EXPECT_EQ(WTERMSIG(stav), SIGTERM);
+      }
+      EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n");
+      EXPECT_TRUE(program.ako_na_zaciatku());
+    }();
   }
 }
 
