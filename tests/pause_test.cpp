@@ -456,8 +456,11 @@ class na_terminali {
         const rlim_t kolko = static_cast<rlim_t>(ako.popisovace) + 64;
         const rlimit popisovace{kolko, kolko};
         if (setrlimit(RLIMIT_NOFILE, &popisovace) != 0) _exit(120);
-        for (int k = 0; k < ako.popisovace; ++k) {
-          if (open("/dev/null", O_RDONLY) < 0) _exit(120);
+        // Every number from 3 on, those that close at the exec included: the program's own next file gets the
+        // number after them.
+        const int nic = open("/dev/null", O_RDONLY);
+        for (int k = 3; k < 3 + ako.popisovace; ++k) {
+          if (k != nic && dup2(nic, k) != k) _exit(120);
         }
       }
       if (ako.zasobnik != 0) {
@@ -891,6 +894,16 @@ TEST(Pauza, ALargePasteRunsNothingDuringTheListingOrAtAPromptThatCannotMarkIt) {
   }
 }
 
+// The highest number among the descriptors that process `pid` holds open, -1 where none can be read.
+int najvyssi_popisovac(pid_t pid) {
+  int najvyssi = -1;
+  std::error_code chyba;
+  for (const auto& polozka : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", chyba)) {
+    najvyssi = std::max(najvyssi, std::stoi(polozka.path().filename().string()));
+  }
+  return najvyssi;
+}
+
 // With 1,400 inherited descriptors the terminal's own lies far above 1024: the prompt shows, the program sleeps in
 // its wait, SIGTERM ends it at once and a key ends the wait with status 0.
 TEST(Pauza, ADescriptorAbove1024WaitsAsAnyOther) {
@@ -901,6 +914,7 @@ TEST(Pauza, ADescriptorAbove1024WaitsAsAnyOther) {
       ako.popisovace = 1400;
       na_terminali program(ako);
       ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+      ASSERT_GT(najvyssi_popisovac(program.pid()), 1400 + 2) << "the wait's own file of the terminal, after them";
       EXPECT_TRUE(program.spi(10)) << "asleep in its wait";
       if (klaves) {
         ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
