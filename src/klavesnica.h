@@ -52,11 +52,11 @@ class klavesnica {
   void zrus() { *this = klavesnica(utf8_); }
 
   // Whether a marked paste has begun and not ended.
-  bool v_prilepeni() const { return stav_ == stav::prilepenie; }
+  [[nodiscard]] bool v_prilepeni() const { return stav_ == stav::prilepenie; }
 
   // How many bytes can be read at once and fed in turn with no byte read past the end of what has begun: inside a
   // paste, as many as its end still needs at the least; otherwise 1.
-  std::size_t najviac() const;
+  [[nodiscard]] std::size_t najviac() const;
 
  private:
   enum class stav {

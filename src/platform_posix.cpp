@@ -211,30 +211,34 @@ class cakanie {
         if (v == vysledok::nemozno || (v == vysledok::pozadie && !zastav_v_pozadi())) koniec_ = true;
         continue;
       }
-      if (!vypis(zapis::pockaj)) continue;
-      switch (faza_) {
-        case faza::ticho:
-          if (!zahod_do_ticha()) break;
-          faza_ = faza::klaves;
-          zarad(kus::vyzva);
-          break;
-        case faza::klaves:
-          if (!citaj_klaves()) break;
-          // Where pastes are not marked, the rest of one may follow the key that was its first byte.
-          if (pytat_prilepenia_) {
-            koniec_ = true;
-          } else {
-            faza_ = faza::dozvuk;
-          }
-          break;
-        case faza::dozvuk:
-          if (zahod_do_ticha()) koniec_ = true;
-          break;
-      }
+      if (vypis(zapis::pockaj)) krok();
     }
   }
 
  private:
+  // Reads in the phase the wait is in until the phase is done (then the next one) or a signal comes.
+  void krok() {
+    switch (faza_) {
+      case faza::ticho:
+        if (!zahod_do_ticha()) return;
+        faza_ = faza::klaves;
+        zarad(kus::vyzva);
+        return;
+      case faza::klaves:
+        if (!citaj_klaves()) return;
+        // Where pastes are not marked, the rest of one may follow the key that was its first byte.
+        if (pytat_prilepenia_) {
+          koniec_ = true;
+        } else {
+          faza_ = faza::dozvuk;
+        }
+        return;
+      case faza::dozvuk:
+        if (zahod_do_ticha()) koniec_ = true;
+        return;
+    }
+  }
+
   // Does what the signals noted so far ask for: one that ends the program ends it, a stop stops it (stops that
   // came before the resume are one stop, as the system makes them), and a continuation checks that the terminal
   // is still set for the key.
@@ -346,10 +350,10 @@ class cakanie {
 
   // Sets the terminal for one key without echo in the foreground and queues the request to mark pastes where the
   // terminal can mean it, and a line end where an earlier prompt's line is still open; the prompt follows once
-  // what comes before it has been dropped (faza::ticho). The settings to restore are read the first time, in the foreground, so that what
-  // comes back at the end is what the foreground had, not the mode a shell's line editor keeps while the program
-  // runs in the background. Returns `pozadie` in the background, and `nemozno`, with the terminal as it was, where
-  // the terminal does not take the settings.
+  // what comes before it has been dropped (faza::ticho). The settings to restore are read the first time, in the
+  // foreground, so that what comes back at the end is what the foreground had, not the mode a shell's line editor keeps
+  // while the program runs in the background. Returns `pozadie` in the background, and `nemozno`, with the terminal as
+  // it was, where the terminal does not take the settings.
   enum class vysledok { nastavene, pozadie, nemozno };
   vysledok nastav() {
     const pid_t popredie = tcgetpgrp(STDIN_FILENO);
@@ -382,7 +386,7 @@ class cakanie {
   }
 
   // Reads what the terminal has now, at most `kolko` bytes into `kam` (`n` of them).
-  precitane precitaj(unsigned char* kam, std::size_t kolko, std::size_t& n) {
+  precitane precitaj(unsigned char* kam, std::size_t kolko, std::size_t& n) const {
     const ssize_t r = read(terminal_, kam, kolko);
     if (r > 0) {
       n = static_cast<std::size_t>(r);
@@ -393,10 +397,15 @@ class cakanie {
     return errno == EIO && !na_popredi() ? precitane::pozadie : precitane::koniec;
   }
 
-  // Waits until the terminal can be read (`udalost` POLLIN) or written (POLLOUT), with the wait's signals let in,
-  // for at most `ms` milliseconds (-1: for as long as it takes). ppoll has no limit on the file's number.
-  pripravenost pockaj_na(short udalost, int ms) {
-    pollfd subor{terminal_, udalost, 0};
+  // Waits until the terminal can be read, with the wait's signals let in, for at most `ms` milliseconds (-1: for
+  // as long as it takes).
+  pripravenost pockaj_na_vstup(int ms) { return pockaj({terminal_, POLLIN, 0}, ms); }
+
+  // Waits until the terminal can be written, with the wait's signals let in.
+  pripravenost pockaj_na_miesto() { return pockaj({terminal_, POLLOUT, 0}, -1); }
+
+  // Waits for what `subor` asks for, as above. ppoll has no limit on the file's number.
+  pripravenost pockaj(pollfd subor, int ms) {
     const timespec lehota{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
     const int n = ppoll(&subor, 1, ms < 0 ? nullptr : &lehota, &pred_cakanim_);
     if (n < 0 && errno == EINTR) return pripravenost::signal;
@@ -425,7 +434,7 @@ class cakanie {
         bez_bajtov(p);
         return false;
       }
-      switch (pockaj_na(POLLIN, klavesnica_.v_prilepeni() ? -1 : kPauzaKlavesuMs)) {
+      switch (pockaj_na_vstup(klavesnica_.v_prilepeni() ? -1 : kPauzaKlavesuMs)) {
         case pripravenost::signal:
           return false;
         case pripravenost::cas_uplynul:
@@ -461,7 +470,7 @@ class cakanie {
         return true;
       }
       const int lehota = posledna_ == odpoved::cast_klavesu ? kPauzaKlavesuMs : -1;
-      switch (pockaj_na(POLLIN, lehota)) {
+      switch (pockaj_na_vstup(lehota)) {
         case pripravenost::signal:
           return false;
         case pripravenost::cas_uplynul:
@@ -540,7 +549,7 @@ class cakanie {
       if (n < 0 && errno == EINTR) continue;
       const bool bez_miesta = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
       if (bez_miesta && ako == zapis::pockaj) {
-        if (pockaj_na(POLLOUT, -1) == pripravenost::signal) return false;
+        if (pockaj_na_miesto() == pripravenost::signal) return false;
         continue;
       }
       if (bez_miesta && ako == zapis::posledny && !obnoveny) {
@@ -558,19 +567,19 @@ class cakanie {
 
   const int terminal_;
   const bool pytat_prilepenia_;  // whether the terminal is asked to mark pastes
-  sigset_t signaly_{};         // the signals the wait has taken over
-  sigset_t pred_cakanim_{};    // the mask from before the wait
+  sigset_t signaly_{};           // the signals the wait has taken over
+  sigset_t pred_cakanim_{};      // the mask from before the wait
   termios povodny_stav_{};
   termios stav_cakania_{};
   bool precitany_ = false;
-  bool nastaveny_ = false;     // the wait's settings are on the terminal
-  bool vyzva_ = false;         // the prompt's line is open
+  bool nastaveny_ = false;           // the wait's settings are on the terminal
+  bool vyzva_ = false;               // the prompt's line is open
   bool prilepenie_zapnute_ = false;  // the terminal has been asked to mark pastes
   bool koniec_ = false;              // the key has come: what is left is to put the terminal back
   faza faza_ = faza::ticho;
-  klavesnica klavesnica_;              // what the bytes read so far are
+  klavesnica klavesnica_;               // what the bytes read so far are
   odpoved posledna_ = odpoved::klaves;  // what the last byte of the key read so far was
-  kus rad_[3] = {};            // the pieces queued for the terminal, the first not yet whole
+  kus rad_[3] = {};                     // the pieces queued for the terminal, the first not yet whole
   std::size_t pocet_ = 0;
   std::size_t prvy_ = 0;
   std::size_t zapisane_ = 0;  // bytes of the first piece written

@@ -113,14 +113,46 @@ TEST(Klavesnica, TellsAfterEachByteWhatTheKeySoFarIs) {
       {{"\xe9touch"}, "KKKKKK", "ISO-8859-2 e acute is one byte, the next byte the next key", false},
       {{"\x1b\xe9"}, "cK", "Alt and ISO-8859-2 e acute", false},
       {{"\xc3\xa9"}, "KK", "outside UTF-8 two bytes are two keys", false},
-      {{"\x1b[200~ab\x1b[201~q"}, "cccccZ" "pp" "pppppE" "K", "a marked paste, then a letter"},
-      {{"\x1b[200~\x1b[201~"}, "cccccZ" "pppppE", "an empty paste"},
-      {{"\x1b[200~\x1b:wq\x1b\x1b[201~"}, "cccccZ" "ppppp" "pppppE", "ESC inside a paste, right before its end"},
-      {{"\x1b[200~\x1b[2\x1b[201~"}, "cccccZ" "ppp" "pppppE", "a broken partial end, the end right after it"},
-      {{"\x1b[200~\x1b[20\x1b[201~"}, "cccccZ" "pppp" "pppppE", "a partial end broken later"},
-      {{"\x1b[200~\x1b[201x\x1b[201~"}, "cccccZ" "pppppp" "pppppE", "an end broken at its last byte"},
-      {{"\x1b[200~\x1b[200~x\x1b[201~"}, "cccccZ" "ppppppp" "pppppE", "a start marker inside a paste is its text"},
-      {{"\x1b[200~a", "b\x1b[201~"}, "cccccZ" "p|p" "pppppE", "no pause ends a paste"},
+      {{"\x1b[200~ab\x1b[201~q"},
+       "cccccZ"
+       "pp"
+       "pppppE"
+       "K",
+       "a marked paste, then a letter"},
+      {{"\x1b[200~\x1b[201~"},
+       "cccccZ"
+       "pppppE",
+       "an empty paste"},
+      {{"\x1b[200~\x1b:wq\x1b\x1b[201~"},
+       "cccccZ"
+       "ppppp"
+       "pppppE",
+       "ESC inside a paste, right before its end"},
+      {{"\x1b[200~\x1b[2\x1b[201~"},
+       "cccccZ"
+       "ppp"
+       "pppppE",
+       "a broken partial end, the end right after it"},
+      {{"\x1b[200~\x1b[20\x1b[201~"},
+       "cccccZ"
+       "pppp"
+       "pppppE",
+       "a partial end broken later"},
+      {{"\x1b[200~\x1b[201x\x1b[201~"},
+       "cccccZ"
+       "pppppp"
+       "pppppE",
+       "an end broken at its last byte"},
+      {{"\x1b[200~\x1b[200~x\x1b[201~"},
+       "cccccZ"
+       "ppppppp"
+       "pppppE",
+       "a start marker inside a paste is its text"},
+      {{"\x1b[200~a", "b\x1b[201~"},
+       "cccccZ"
+       "p|p"
+       "pppppE",
+       "no pause ends a paste"},
       {{"\x1b[201~"}, "cccccK", "an end marker with no paste is a key"},
       {{"\x1b\x1b[200~"}, "ccccccK", "Alt and a start marker is a key"},
       {{"\x1b[1200~"}, "ccccccK", "parameters 1200 are not the start"},
@@ -145,8 +177,8 @@ TEST(Klavesnica, EverySplitOfAMarker) {
     const std::string po = zaciatok.substr(rez);
     pripady.push_back({{pred + po}, "cccccZ", "the start whole"});
     // After the pause each byte of the rest ('[', the digits, '~') is a key of its own.
-    pripady.push_back({{pred, po}, std::string(rez, 'c') + "|" + std::string(po.size(), 'K'),
-                       "the start cut by the pause"});
+    pripady.push_back(
+        {{pred, po}, std::string(rez, 'c') + "|" + std::string(po.size(), 'K'), "the start cut by the pause"});
     const std::string k_pred = koniec.substr(0, rez);
     const std::string k_po = koniec.substr(rez);
     pripady.push_back({{zaciatok + "x" + k_pred, k_po + "q"},

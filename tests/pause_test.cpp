@@ -807,7 +807,7 @@ TEST(Pauza, EachKeyEndsTheWaitWholeHoweverItsBytesArriveAndTheCommandAfterItRuns
   for (const pripad& p : pripady) {
     for (const bool po_bajte : {false, true}) {
       if (po_bajte && p.pokracuje) continue;
-      SCOPED_TRACE(std::string(p.preco) + (po_bajte          ? ", a byte every 2 ms"
+      SCOPED_TRACE(std::string(p.preco) + (po_bajte      ? ", a byte every 2 ms"
                                            : p.pokracuje ? ", in one write, the command 20 ms after"
                                                          : ", in the same write as the command"));
       [&] {
@@ -880,9 +880,10 @@ TEST(Pauza, ALargePasteRunsNothingDuringTheListingOrAtAPromptThatCannotMarkIt) {
         EXPECT_TRUE(program.caka(kTichoMs)) << "the wait goes on";
         program.posli("q");
       } else {
-        ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program, "pocet pesniciek v playliste je :1\n\nNahodny playlist\n"
-                                                          "meno interpreta: Artist 0\nmeno pesnicky: Song\n"
-                                                          "dlzka skladby: 3:5\n\n"));
+        ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program,
+                                                "pocet pesniciek v playliste je :1\n\nNahodny playlist\n"
+                                                "meno interpreta: Artist 0\nmeno pesnicky: Song\n"
+                                                "dlzka skladby: 3:5\n\n"));
         ASSERT_TRUE(program.vloz(text, 60));
       }
       ASSERT_EQ(program.pockaj_na_rezim(kRiadkovyRezim, 10), kRiadkovyRezim) << "the terminal is back";
