@@ -412,7 +412,7 @@ class cakanie {
     return n == 0 ? pripravenost::cas_uplynul : pripravenost::pripraveny;
   }
 
-  // Acts on a read that gave no bytes, but nothing yet: in the background, the check after a resume; the terminal
+  // Acts on a read that the system refused or ended: in the background, the check after a resume; the terminal
   // gone, the end of the wait.
   void bez_bajtov(precitane p) {
     if (p == precitane::pozadie) over_po_pokracovani();
@@ -452,7 +452,7 @@ class cakanie {
   // complete; false when a signal came first, or the loop has something else to do.
   bool citaj_klaves() {
     for (;;) {
-      unsigned char kusok[8];
+      unsigned char kusok[8];  // klavesnica asks for at most a paste end's length at once
       std::size_t n = 0;
       const precitane p = precitaj(kusok, std::min(klavesnica_.najviac(), sizeof kusok), n);
       if (p == precitane::bajty) {
