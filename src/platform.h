@@ -97,17 +97,22 @@ bool dokonci_vystup(std::initializer_list<std::ostream*> konzoly);
 // Waits for a key where the standard input and output are both the terminal that controls the program (on
 // Windows, the console; the wait is the command interpreter's "pause"); anywhere else it returns at once. The
 // output must have been written out. POSIX: a prompt, one key without echo or Enter. The key is what the terminal
-// sent for it (its byte, a character's UTF-8 bytes, an arrow's or a function key's sequence that came with it);
-// what comes after it stays on the terminal's input for whoever reads it next. Where TERM can mean a terminal that
-// marks pastes (set, not empty, not "dumb"), the terminal is asked to (ESC [ ? 2004 h, before the prompt) and told
-// to stop (ESC [ ? 2004 l) at every return of the terminal; a marked paste ends the wait and is read and dropped
-// to its end. Elsewhere what is queued at the return is dropped. The terminal is as it was whenever the program
-// does not wait: a signal that ends a process by default ends it, a stop signal stops it and fg shows the prompt
-// again, and one ignored or blocked at the start stays so, at every moment of the wait (the output suspended, a
-// paste's rest arriving included; what the output cannot take when a signal stops or ends the program is not
-// written). Resumed in the background after a SIGSTOP with the wait's settings on the terminal, it puts back what
-// it found and stops. A background job stops (SIGTTIN) until fg, or returns at once where it cannot stop. The wait
-// needs little stack (the program runs in 20 KiB); it opens the terminal (/dev/tty) once, and allocates nothing.
+// sent for it, as klavesnica.h tells it (a character whole in the locale's character set, Alt with a key, an
+// arrow's or a function key's sequence, its bytes however spread out: the rest of a key that has begun is waited
+// for kPauzaKlavesuMs); what comes after it stays on the terminal's input for whoever reads it next. Whatever comes
+// before the prompt is dropped, until the input has been quiet for kPauzaKlavesuMs with no marked paste open.
+// Where TERM can mean a terminal that marks pastes (set, not empty, not "dumb"), the terminal is asked to
+// (ESC [ ? 2004 h, before the prompt) and told to stop (ESC [ ? 2004 l) at every return of the terminal; a marked
+// paste ends the wait and is read and dropped to its end. Elsewhere what follows the key without a pause of
+// kPauzaKlavesuMs is dropped. The terminal is as it was whenever the program does not wait: a signal that ends a
+// process by default ends it, a stop signal stops it and fg shows the prompt again, and one ignored or blocked at
+// the start stays so, at every moment of the wait (the output suspended, a paste's rest arriving included; the
+// output suspended by Ctrl-S is resumed for the last bytes before a stop or an end, and what a stalled output
+// cannot take then is not written). Resumed in the background after a SIGSTOP with the wait's settings on the
+// terminal, it puts back what it found and stops. A background job stops (SIGTTIN) until fg, or returns at once
+// where it cannot stop. The wait needs little stack (the program runs in 20 KiB) and any descriptor number; it
+// opens the terminal (/dev/tty) once, and allocates nothing of its own (the C library's setlocale, which reads the
+// locale's character set, may).
 void pauza();
 
 }  // namespace nahodny_playlist::platform

@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The system's services on Linux and other POSIX systems: huge pages for the large arrays, and the wait for a
-// key at a terminal, with its settings, signals and job control.
+// The system's services on Linux and other POSIX systems: the wait for a key at a terminal, with its settings,
+// signals and job control.
 #include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/mman.h>
-#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <memory>
 
+#include "klavesnica.h"
 #include "platform.h"
 
 namespace nahodny_playlist::platform {
@@ -22,12 +24,14 @@ namespace nahodny_playlist::platform {
 namespace {
 
 // The wait, as one loop of the program's own thread. Every signal that the wait acts on is blocked but inside the
-// calls that wait for the terminal (pselect, with the mask from before the wait: for a key, for the rest of a
-// paste, for room to write the prompt or its line end), and its handler only notes that it came. The loop then
+// calls that wait for the terminal (ppoll, with the mask from before the wait: for a key or the rest of one, for
+// the rest of a paste, for a quiet moment, for room to write the prompt or its line end), and its handler only
+// notes that it came. The loop then
 // does what the signal asks for, with no handler running meanwhile: it puts the terminal back and ends the program
 // by that signal, or puts it back and stops, and once in the foreground again sets the terminal for the key and
 // shows the prompt again. The terminal is read and written through a file of the wait's own, non-blocking, so that
-// no read or write of it ever blocks with the signals held; the standard input and output keep their flags.
+// no read or write of it ever blocks with the signals held; the standard input and output keep their flags. What
+// the bytes read are (a key, a paste) is klavesnica's to say.
 
 // Which of the wait's signals have come since the loop last looked, one flag per signal number.
 volatile sig_atomic_t prisli[NSIG];
@@ -73,7 +77,7 @@ bool na_popredi() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
 // Whether the terminal can be meant to mark pastes: TERM names a terminal, and not the one that understands no
 // control sequences.
-bool terminal_znacky_vlozenia() {
+bool terminal_znaci_prilepenia() {
   const char* term = std::getenv("TERM");
   return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
@@ -95,8 +99,17 @@ void posli_s_predvolenym(int signal, pid_t komu) {
   sigaction(signal, &moja, nullptr);
 }
 
+// Whether the terminal's characters are UTF-8, by the character set of the locale that the environment names
+// (LC_ALL, LC_CTYPE, LANG), as programs that read a terminal take it; a locale that is not there counts as
+// none. The program's own locale stays "C".
+bool znaky_utf8() {
+  const bool utf8 = std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::setlocale(LC_CTYPE, "C");
+  return utf8;
+}
+
 // What the wait writes to the terminal, each a whole piece.
-enum class kus { koniec_riadku, zapni_vlozenie, vypni_vlozenie, vyzva };
+enum class kus { koniec_riadku, zapni_prilepenie, vypni_prilepenie, vyzva };
 
 // The bytes of a piece. A paste is marked from ESC [ 200 ~ to ESC [ 201 ~ once the terminal is asked to with
 // ESC [ ? 2004 h, until ESC [ ? 2004 l.
@@ -104,9 +117,9 @@ const char* text_kusu(kus k) {
   switch (k) {
     case kus::koniec_riadku:
       return "\n";
-    case kus::zapni_vlozenie:
+    case kus::zapni_prilepenie:
       return "\x1b[?2004h";
-    case kus::vypni_vlozenie:
+    case kus::vypni_prilepenie:
       return "\x1b[?2004l";
     case kus::vyzva:
       return "Pokracujte stlacenim lubovolneho klavesu . . . ";
@@ -114,17 +127,41 @@ const char* text_kusu(kus k) {
   return "";
 }
 
-constexpr unsigned char kEsc = 0x1b;
-// How a marked paste ends.
-constexpr char kKoniecVlozenia[] = "\x1b[201~";
-constexpr std::size_t kDlzkaKoncaVlozenia = sizeof kKoniecVlozenia - 1;
+// How a write to the terminal goes where the output has no room (suspended by Ctrl-S, a stalled link).
+enum class zapis {
+  pockaj,    // waits for room, with the wait's signals let in; a signal that comes ends the write for the loop
+  hned,      // writes what the output takes now and drops the rest
+  posledny,  // the last bytes before a stop or an end: the output suspended is resumed for them, then as `hned`
+};
+
+// What one read of the terminal gave.
+enum class precitane {
+  bajty,    // one byte or more
+  nic,      // nothing yet
+  pozadie,  // the system refuses the read: the program is in the background (stopped and resumed there)
+  koniec,   // the terminal hung up or failed
+};
+
+// What a wait for the terminal ended with.
+enum class pripravenost { pripraveny, signal, cas_uplynul };
+
+// Where the wait is, from the terminal set for it to the key.
+enum class faza {
+  ticho,   // before the prompt: what comes is dropped until kPauzaKlavesuMs pass with nothing and no marked paste open
+  klaves,  // the prompt out: the key, or a marked paste to its end
+  dozvuk,  // after the key, where pastes are not marked: what comes is dropped until kPauzaKlavesuMs pass quiet
+};
+
+// How much the wait reads at once where every byte is dropped.
+constexpr std::size_t kKusZahodenych = 256;
 
 class cakanie {
  public:
   // Takes over every signal that ends or stops the program by default, and SIGCONT, but those ignored or
   // blocked now (a shell's trap '' INT, nohup), which stay so; SIGKILL, SIGSTOP and the C library's own cannot
   // be taken. `terminal`: the wait's own non-blocking file of the terminal that controls the program.
-  explicit cakanie(int terminal) : terminal_(terminal), pytat_vlozenia_(terminal_znacky_vlozenia()) {
+  explicit cakanie(int terminal, bool utf8)
+      : terminal_(terminal), pytat_prilepenia_(terminal_znaci_prilepenia()), klavesnica_(utf8) {
     sigprocmask(SIG_BLOCK, nullptr, &pred_cakanim_);
     sigemptyset(&signaly_);
     for (int signal = 1; signal < NSIG; ++signal) {
@@ -165,7 +202,7 @@ class cakanie {
       vybav_signaly();
       if (koniec_) {
         zarad_koniec();
-        if (!vypis(true)) continue;
+        if (!vypis(zapis::pockaj)) continue;
         obnov();
         break;
       }
@@ -174,26 +211,34 @@ class cakanie {
         if (v == vysledok::nemozno || (v == vysledok::pozadie && !zastav_v_pozadi())) koniec_ = true;
         continue;
       }
-      if (!vypis(true)) continue;
-      if (v_prilepenom_) {
-        if (zahod_vlozene()) koniec_ = true;
-        continue;
-      }
-      switch (citaj_klaves()) {
-        case klaves::ziadny:
-          break;
-        case klaves::vlozenie:
-          v_prilepenom_ = true;
-          zhoda_ = 0;
-          break;
-        case klaves::prisiel:
-          koniec_ = true;
-          break;
-      }
+      if (vypis(zapis::pockaj)) krok();
     }
   }
 
  private:
+  // Reads in the phase the wait is in until the phase is done (then the next one) or a signal comes.
+  void krok() {
+    switch (faza_) {
+      case faza::ticho:
+        if (!zahod_do_ticha()) return;
+        faza_ = faza::klaves;
+        zarad(kus::vyzva);
+        return;
+      case faza::klaves:
+        if (!citaj_klaves()) return;
+        // Where pastes are not marked, the rest of one may follow the key that was its first byte.
+        if (pytat_prilepenia_) {
+          koniec_ = true;
+        } else {
+          faza_ = faza::dozvuk;
+        }
+        return;
+      case faza::dozvuk:
+        if (zahod_do_ticha()) koniec_ = true;
+        return;
+    }
+  }
+
   // Does what the signals noted so far ask for: one that ends the program ends it, a stop stops it (stops that
   // came before the resume are one stop, as the system makes them), and a continuation checks that the terminal
   // is still set for the key.
@@ -230,8 +275,8 @@ class cakanie {
     const bool popredie = na_popredi();
     if (popredie && nase) return;
     nastaveny_ = false;
-    if (v_prilepenom_) {
-      v_prilepenom_ = false;
+    if (klavesnica_.v_prilepeni()) {
+      klavesnica_.zrus();
       koniec_ = true;
     }
     if (popredie) return;
@@ -239,14 +284,14 @@ class cakanie {
     // The request to mark pastes was the program's, whoever reads the terminal now.
     if (nase) tcsetattr(STDIN_FILENO, TCSANOW, &povodny_stav_);
     zrus_rad();
-    if (vlozenie_) zarad(kus::vypni_vlozenie);
-    vypis(false);
+    if (prilepenie_zapnute_) zarad(kus::vypni_prilepenie);
+    vypis(zapis::hned);
   }
 
   // Puts the terminal back, ends the prompt's line and lets `signal` act as it would without the wait.
   [[noreturn]] void skonci(int signal) {
     zarad_koniec();
-    vypis(false);
+    vypis(zapis::posledny);
     obnov();
     posli_s_predvolenym(signal, getpid());
     // The default action of `signal` ends the process before kill returns; were it held back, this ends it.
@@ -257,7 +302,7 @@ class cakanie {
   // `signal`; returns once the program goes on. Stop signals that already wait are part of this stop.
   void zastav_sa(int signal, pid_t komu) {
     zarad_koniec();
-    vypis(false);
+    vypis(zapis::posledny);
     obnov();
     sigset_t zastavenia;
     sigemptyset(&zastavenia);
@@ -303,12 +348,12 @@ class cakanie {
     return prisli[SIGCONT] != 0;
   }
 
-  // Sets the terminal for one key without echo in the foreground and queues the prompt: on a line of its own when
-  // an earlier one is still open, after the request to mark pastes where the terminal can mean it. Keys pressed
-  // before it shows are dropped. The settings to restore are read the first time, in the foreground, so that what
-  // comes back at the end is what the foreground had, not the mode a shell's line editor keeps while the program
-  // runs in the background. Returns `pozadie` in the background, and `nemozno`, with the terminal as it was, where
-  // the terminal does not take the settings.
+  // Sets the terminal for one key without echo in the foreground and queues the request to mark pastes where the
+  // terminal can mean it, and a line end where an earlier prompt's line is still open; the prompt follows once
+  // what comes before it has been dropped (faza::ticho). The settings to restore are read the first time, in the
+  // foreground, so that what comes back at the end is what the foreground had, not the mode a shell's line editor keeps
+  // while the program runs in the background. Returns `pozadie` in the background, and `nemozno`, with the terminal as
+  // it was, where the terminal does not take the settings.
   enum class vysledok { nastavene, pozadie, nemozno };
   vysledok nastav() {
     const pid_t popredie = tcgetpgrp(STDIN_FILENO);
@@ -322,10 +367,8 @@ class cakanie {
       stav_cakania_.c_cc[VMIN] = 1;
       stav_cakania_.c_cc[VTIME] = 0;
     }
-    // Keys pressed before go first, then the terminal changes before the prompt appears, so that a key pressed
-    // as soon as the terminal is set for it is not lost. tcsetattr succeeds when it made any of the changes:
-    // what counts is what the terminal has now.
-    tcflush(STDIN_FILENO, TCIFLUSH);
+    // tcsetattr succeeds when it made any of the changes: what counts is what the terminal has now. What was typed
+    // before, a line not yet ended among it, is read and dropped once the terminal gives it byte by byte.
     nastaveny_ = true;
     termios teraz{};
     if (tcsetattr(STDIN_FILENO, TCSANOW, &stav_cakania_) != 0 || tcgetattr(STDIN_FILENO, &teraz) != 0 ||
@@ -335,113 +378,108 @@ class cakanie {
     }
     zrus_rad();
     if (vyzva_) zarad(kus::koniec_riadku);
-    if (pytat_vlozenia_) zarad(kus::zapni_vlozenie);
-    zarad(kus::vyzva);
+    if (pytat_prilepenia_) zarad(kus::zapni_prilepenie);
+    faza_ = faza::ticho;
+    klavesnica_.zrus();
+    posledna_ = odpoved::klaves;
     return vysledok::nastavene;
   }
 
-  // One byte from the terminal: what it has now, or with `cakaj`, what comes, waiting with the wait's signals let
-  // in. kZiadny: nothing yet (without `cakaj`), or a signal came; kKoniec: the terminal hung up or failed;
-  // kPozadie: the program is in the background (stopped and resumed there before the signals were let in, the
-  // system refuses the read).
-  static constexpr int kZiadny = -1;
-  static constexpr int kKoniec = -2;
-  static constexpr int kPozadie = -3;
-  int bajt(bool cakaj) {
+  // Reads what the terminal has now, at most `kolko` bytes into `kam` (`n` of them).
+  precitane precitaj(unsigned char* kam, std::size_t kolko, std::size_t& n) const {
+    const ssize_t r = read(terminal_, kam, kolko);
+    if (r > 0) {
+      n = static_cast<std::size_t>(r);
+      return precitane::bajty;
+    }
+    if (r == 0) return precitane::koniec;
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return precitane::nic;
+    return errno == EIO && !na_popredi() ? precitane::pozadie : precitane::koniec;
+  }
+
+  // Waits until the terminal can be read, with the wait's signals let in, for at most `ms` milliseconds (-1: for
+  // as long as it takes).
+  pripravenost pockaj_na_vstup(int ms) { return pockaj({terminal_, POLLIN, 0}, ms); }
+
+  // Waits until the terminal can be written, with the wait's signals let in.
+  pripravenost pockaj_na_miesto() { return pockaj({terminal_, POLLOUT, 0}, -1); }
+
+  // Waits for what `subor` asks for, as above. ppoll has no limit on the file's number.
+  pripravenost pockaj(pollfd subor, int ms) {
+    const timespec lehota{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    const int n = ppoll(&subor, 1, ms < 0 ? nullptr : &lehota, &pred_cakanim_);
+    if (n < 0 && errno == EINTR) return pripravenost::signal;
+    return n == 0 ? pripravenost::cas_uplynul : pripravenost::pripraveny;
+  }
+
+  // Acts on a read that the system refused or ended: in the background, the check after a resume; the terminal
+  // gone, the end of the wait.
+  void bez_bajtov(precitane p) {
+    if (p == precitane::pozadie) over_po_pokracovani();
+    if (p == precitane::koniec) koniec_ = true;
+  }
+
+  // Reads and drops what comes until kPauzaKlavesuMs pass with nothing and no marked paste open (a marked paste's
+  // end always comes). True then; false when a signal came first, or the loop has something else to do.
+  bool zahod_do_ticha() {
     for (;;) {
-      unsigned char b = 0;
-      const ssize_t n = read(terminal_, &b, 1);
-      if (n > 0) return b;
-      if (n < 0 && errno == EIO && !na_popredi()) return kPozadie;
-      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return kKoniec;
-      if (!cakaj) return kZiadny;
-      if (!pockaj_na(true)) return kZiadny;
-    }
-  }
-
-  // Waits until the terminal can be read (`citat`) or written, with the wait's signals let in. False: a signal
-  // came, which the loop looks at first.
-  bool pockaj_na(bool citat) {
-    fd_set subory;
-    FD_ZERO(&subory);
-    FD_SET(terminal_, &subory);
-    const int n =
-        pselect(terminal_ + 1, citat ? &subory : nullptr, citat ? nullptr : &subory, nullptr, nullptr, &pred_cakanim_);
-    return n >= 0 || errno != EINTR;
-  }
-
-  // Reads the key: its byte (all of a character's bytes in UTF-8), or the whole control sequence that the
-  // terminal sent for it (an arrow, a function key, a key with Alt), which comes in one piece; whatever comes
-  // after it stays in the terminal's input for whoever reads the terminal next.
-  enum class klaves { ziadny, prisiel, vlozenie };
-  klaves citaj_klaves() {
-    const int prvy = bajt(true);
-    if (prvy == kPozadie) over_po_pokracovani();
-    if (prvy == kZiadny || prvy == kPozadie) return klaves::ziadny;
-    if (prvy == kKoniec) return klaves::prisiel;
-    if (prvy == kEsc) return citaj_postupnost();
-    int dalsie = prvy >= 0xf0 ? 3 : prvy >= 0xe0 ? 2 : prvy >= 0xc0 ? 1 : 0;
-    while (dalsie-- > 0) {
-      const int b = bajt(false);
-      if (b < 0x80 || b > 0xbf) break;
-    }
-    return klaves::prisiel;
-  }
-
-  // The rest of a control sequence after its ESC, as far as it is already there: CSI (ESC [, parameters,
-  // intermediates, a final byte; the Linux console's F1 to F5 send ESC [ [ and a letter), SS3 (ESC O and a
-  // letter), or ESC and one more byte (a key with Alt; ESC ESC [ A is Alt and an arrow). `vlozenie`: it was
-  // ESC [ 200 ~, the start of a marked paste.
-  klaves citaj_postupnost() {
-    int b = bajt(false);
-    if (b == kEsc) b = bajt(false);
-    if (b == 'O') {
-      bajt(false);
-    } else if (b == '[') {
-      char parametre[4] = {};
-      std::size_t dlzka = 0;
-      int c = bajt(false);
-      if (c == '[') {
-        bajt(false);
-        return klaves::prisiel;
-      }
-      for (int zostava = 32; zostava > 0 && c >= 0x20 && c <= 0x3f; --zostava) {
-        if (dlzka < sizeof parametre) parametre[dlzka] = static_cast<char>(c);
-        ++dlzka;
-        c = bajt(false);
-      }
-      if (c == '~' && dlzka == 3 && std::memcmp(parametre, "200", 3) == 0) return klaves::vlozenie;
-    }
-    return klaves::prisiel;
-  }
-
-  // Reads and drops the rest of a marked paste, however long and however it comes in time, up to and with its
-  // end, never a byte after it: each read takes no more than the end could still need. True once the end has
-  // come (or the terminal hung up); false when a signal came first.
-  bool zahod_vlozene() {
-    for (;;) {
-      char kusok[kDlzkaKoncaVlozenia];
-      const ssize_t n = read(terminal_, kusok, kDlzkaKoncaVlozenia - zhoda_);
-      if (n < 0 && errno == EIO && !na_popredi()) {
-        over_po_pokracovani();
-        return false;
-      }
-      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) break;
-      if (n < 0) {
-        if (!pockaj_na(true)) return false;
+      unsigned char kusok[kKusZahodenych];
+      std::size_t n = 0;
+      const precitane p = precitaj(kusok, sizeof kusok, n);
+      if (p == precitane::bajty) {
+        for (std::size_t k = 0; k < n; ++k) klavesnica_.prijmi(kusok[k]);
         continue;
       }
-      for (ssize_t k = 0; k < n; ++k) {
-        if (kusok[k] == kKoniecVlozenia[zhoda_]) {
-          ++zhoda_;
-        } else {
-          zhoda_ = kusok[k] == kKoniecVlozenia[0] ? 1 : 0;
-        }
+      if (p != precitane::nic) {
+        bez_bajtov(p);
+        return false;
       }
-      if (zhoda_ == kDlzkaKoncaVlozenia) break;
+      switch (pockaj_na_vstup(klavesnica_.v_prilepeni() ? -1 : kPauzaKlavesuMs)) {
+        case pripravenost::signal:
+          return false;
+        case pripravenost::cas_uplynul:
+          klavesnica_.zrus();
+          return true;
+        case pripravenost::pripraveny:
+          break;
+      }
     }
-    v_prilepenom_ = false;
-    return true;
+  }
+
+  // Reads the key as klavesnica tells it: byte by byte, the rest of a key that has begun waited for
+  // kPauzaKlavesuMs, a marked paste read to its end and never past it, however long it takes. Whatever comes
+  // after the key stays in the terminal's input for whoever reads the terminal next. True once the key is
+  // complete; false when a signal came first, or the loop has something else to do.
+  bool citaj_klaves() {
+    for (;;) {
+      unsigned char kusok[8];  // klavesnica asks for at most a paste end's length at once
+      std::size_t n = 0;
+      const precitane p = precitaj(kusok, std::min(klavesnica_.najviac(), sizeof kusok), n);
+      if (p == precitane::bajty) {
+        for (std::size_t k = 0; k < n; ++k) posledna_ = klavesnica_.prijmi(kusok[k]);
+        if (posledna_ == odpoved::klaves || posledna_ == odpoved::koniec_prilepenia) return true;
+        continue;
+      }
+      if (p != precitane::nic) {
+        bez_bajtov(p);
+        return false;
+      }
+      // Nothing there now: a key that may go on ends here, one whose rest is due gets its pause.
+      if (posledna_ == odpoved::klaves_mozno_dalej) {
+        klavesnica_.uplynul_cas();
+        return true;
+      }
+      const int lehota = posledna_ == odpoved::cast_klavesu ? kPauzaKlavesuMs : -1;
+      switch (pockaj_na_vstup(lehota)) {
+        case pripravenost::signal:
+          return false;
+        case pripravenost::cas_uplynul:
+          klavesnica_.uplynul_cas();
+          return true;
+        case pripravenost::pripraveny:
+          break;
+      }
+    }
   }
 
   // Puts back the terminal's settings from before the wait, if the wait's are in place and the program is in the
@@ -451,13 +489,13 @@ class cakanie {
   void obnov() {
     if (!nastaveny_) return;
     nastaveny_ = false;
-    const bool vo_vlozeni = v_prilepenom_;
-    if (v_prilepenom_) {
-      v_prilepenom_ = false;
+    const bool v_prilepeni = klavesnica_.v_prilepeni();
+    if (v_prilepeni) {
+      klavesnica_.zrus();
       koniec_ = true;
     }
     if (!na_popredi()) return;
-    if (!pytat_vlozenia_ || vo_vlozeni) tcflush(STDIN_FILENO, TCIFLUSH);
+    if (!pytat_prilepenia_ || v_prilepeni) tcflush(STDIN_FILENO, TCIFLUSH);
     tcsetattr(STDIN_FILENO, TCSANOW, &povodny_stav_);
   }
 
@@ -467,7 +505,7 @@ class cakanie {
   void zarad_koniec() {
     zrus_rad();
     if (!na_popredi()) return;
-    if (vlozenie_) zarad(kus::vypni_vlozenie);
+    if (prilepenie_zapnute_) zarad(kus::vypni_prilepenie);
     if (vyzva_) zarad(kus::koniec_riadku);
   }
 
@@ -478,10 +516,10 @@ class cakanie {
   // Notes what the terminal has got of the first piece `k` (some of it; `cely`: all of it).
   void zaznamenaj_zapis(kus k, bool cely) {
     if (k == kus::vyzva) vyzva_ = true;
-    if (k == kus::zapni_vlozenie) vlozenie_ = true;
+    if (k == kus::zapni_prilepenie) prilepenie_zapnute_ = true;
     if (!cely) return;
     if (k == kus::koniec_riadku) vyzva_ = false;
-    if (k == kus::vypni_vlozenie) vlozenie_ = false;
+    if (k == kus::vypni_prilepenie) prilepenie_zapnute_ = false;
     ++prvy_;
     zapisane_ = 0;
   }
@@ -492,11 +530,12 @@ class cakanie {
     zapisane_ = 0;
   }
 
-  // Writes what is queued. With `cakaj`, waits for room with the wait's signals let in (the output suspended by
-  // Ctrl-S, a stalled link), and returns false when one came, with the rest still queued; without, writes what
-  // the output takes now and drops the rest, so that a signal's stop or end never waits for the output. A
-  // terminal that fails drops the rest too.
-  bool vypis(bool cakaj) {
+  // Writes what is queued, as `ako` says where the output has no room; returns false when a signal came while it
+  // waited for room, with the rest still queued. A stop or an end never waits for the output: its last bytes get
+  // the output resumed (Ctrl-S undone, tcflow), and what a stalled link cannot take then is dropped. A terminal
+  // that fails drops the rest too.
+  bool vypis(zapis ako) {
+    bool obnoveny = false;
     while (prvy_ < pocet_) {
       const kus k = rad_[prvy_];
       const char* text = text_kusu(k);
@@ -508,8 +547,16 @@ class cakanie {
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && cakaj) {
-        if (!pockaj_na(false)) return false;
+      const bool bez_miesta = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+      if (bez_miesta && ako == zapis::pockaj) {
+        if (pockaj_na_miesto() == pripravenost::signal) return false;
+        continue;
+      }
+      if (bez_miesta && ako == zapis::posledny && !obnoveny) {
+        obnoveny = true;
+        // TCOON alone resumes only an output that tcflow suspended; Ctrl-S's suspension ends with it too.
+        tcflow(terminal_, TCOOFF);
+        tcflow(terminal_, TCOON);
         continue;
       }
       break;
@@ -519,19 +566,20 @@ class cakanie {
   }
 
   const int terminal_;
-  const bool pytat_vlozenia_;  // whether the terminal is asked to mark pastes
-  sigset_t signaly_{};         // the signals the wait has taken over
-  sigset_t pred_cakanim_{};    // the mask from before the wait
+  const bool pytat_prilepenia_;  // whether the terminal is asked to mark pastes
+  sigset_t signaly_{};           // the signals the wait has taken over
+  sigset_t pred_cakanim_{};      // the mask from before the wait
   termios povodny_stav_{};
   termios stav_cakania_{};
   bool precitany_ = false;
-  bool nastaveny_ = false;     // the wait's settings are on the terminal
-  bool vyzva_ = false;         // the prompt's line is open
-  bool vlozenie_ = false;      // the terminal has been asked to mark pastes
-  bool v_prilepenom_ = false;  // a marked paste has begun and its end has not come yet
-  bool koniec_ = false;        // the key has come: what is left is to put the terminal back
-  std::size_t zhoda_ = 0;      // how many bytes of the paste's end have come
-  kus rad_[3] = {};            // the pieces queued for the terminal, the first not yet whole
+  bool nastaveny_ = false;           // the wait's settings are on the terminal
+  bool vyzva_ = false;               // the prompt's line is open
+  bool prilepenie_zapnute_ = false;  // the terminal has been asked to mark pastes
+  bool koniec_ = false;              // the key has come: what is left is to put the terminal back
+  faza faza_ = faza::ticho;
+  klavesnica klavesnica_;               // what the bytes read so far are
+  odpoved posledna_ = odpoved::klaves;  // what the last byte of the key read so far was
+  kus rad_[3] = {};                     // the pieces queued for the terminal, the first not yet whole
   std::size_t pocet_ = 0;
   std::size_t prvy_ = 0;
   std::size_t zapisane_ = 0;  // bytes of the first piece written
@@ -546,18 +594,6 @@ bool ovladajuci_terminal() {
 
 }  // namespace
 
-void odporuc_velke_stranky(void* zaciatok, std::size_t velkost) {
-#ifdef MADV_HUGEPAGE
-  void* od = zaciatok;
-  std::size_t zostava = velkost;
-  if (std::align(kVelkaStranka, kVelkaStranka, od, zostava) == nullptr) return;
-  madvise(od, zostava / kVelkaStranka * kVelkaStranka, MADV_HUGEPAGE);
-#else
-  static_cast<void>(zaciatok);
-  static_cast<void>(velkost);
-#endif
-}
-
 std::ostream* konzola_utf8() { return nullptr; }
 
 std::ostream* konzola_ansi() { return nullptr; }
@@ -569,7 +605,7 @@ void pauza() {
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes its mode as a variadic argument
   const int terminal = open("/dev/tty", O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (terminal < 0) return;
-  cakanie(terminal).cakaj();
+  cakanie(terminal, znaky_utf8()).cakaj();
   close(terminal);
 }
 

@@ -5,11 +5,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,29 +17,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "na_terminali.h"
 #include "spustac.h"
 
 namespace nahodny_playlist::test {
 namespace {
-
-const std::string kVyzva = "Pokracujte stlacenim lubovolneho klavesu . . . ";
-const std::string kPlaylist = "1\nArtist A\nSong A\n185\n";
-const std::string kVypis =
-    "pocet pesniciek v playliste je :1\n\nNahodny playlist\n"
-    "meno interpreta: Artist A\nmeno pesnicky: Song A\ndlzka skladby: 3:5\n\n";
-constexpr tcflag_t kRiadkovyRezim = ICANON | ECHO;
-// The request to mark pastes and its end, which a terminal that marks them takes at any point of the output.
-const std::string kZapniVlozenie = "\x1b[?2004h";
-const std::string kVypniVlozenie = "\x1b[?2004l";
-// How long a test watches that nothing happens, where that is what it tests: a busy machine only lengthens it.
-constexpr int kTichoMs = 300;
 
 // A playlist of `pocet` songs, its listing far longer than a terminal holds: while the test reads no more of it,
 // the program is still writing it.
@@ -65,530 +51,14 @@ std::string krat(const std::string& text, std::size_t krat) {
   return vysledok;
 }
 
-// How the program is started on the terminal.
-enum class spustenie {
-  popredie,         // a shell's foreground job
-  pozadie,          // a shell's background job ("nahodny_playlist &")
-  vlastna_relacia,  // the leader of the terminal's session, as in a window started for it ("xterm -e", setsid)
-};
-
-struct moznosti {
-  spustenie ako = spustenie::popredie;
-  // The playlist.txt of the program's folder; empty: none.
-  std::string playlist = kPlaylist;
-  // The name of a file in the folder that the program's standard output goes to; empty: the terminal.
-  std::string vystup;
-  // Signals the program inherits ignored, as from a shell's trap '' INT or from nohup, and blocked. Every other
-  // signal starts with its default action, whatever the test run itself inherited.
-  std::vector<int> ignorovane;
-  std::vector<int> blokovane;
-  // A command line that /bin/sh -c runs as the job instead of the program, which it calls "$P".
-  std::string skript;
-  // What the preloaded podvrh_terminalu does to the program's terminal calls (its NP_PODVRH); empty: nothing.
-  std::string podvrh;
-  // The terminal left non-blocking (O_NONBLOCK), as an earlier program may leave it.
-  bool neblokujuci = false;
-  // The shell keeps a line editor, as an interactive bash does: while it has the terminal (a job in the
-  // background, or stopped) the terminal is in the editor's raw mode, and fg gives the job the shell's settings.
-  bool riadkovy_editor = false;
-  // The program's TERM; null: none in its environment.
-  const char* term = "xterm";
-  // The limit of the program's stack, in bytes (ulimit -s); 0: what the test run has.
-  rlim_t zasobnik = 0;
-};
-
-moznosti spusteny(spustenie ako) {
-  moznosti m;
-  m.ako = ako;
-  return m;
-}
-
-// Gives every signal its default action but those in `ignorovane`, which are ignored, and blocks exactly those
-// in `blokovane`: a child starts so, not with what the test run inherited (nohup, a shell's trap '' INT HUP, a
-// script started with &).
-void nastav_signaly(const std::vector<int>& ignorovane = {}, const std::vector<int>& blokovane = {}) {
-  for (int signal = 1; signal < NSIG; ++signal) {
-    if (signal != SIGKILL && signal != SIGSTOP) ::signal(signal, SIG_DFL);
-  }
-  for (const int signal : ignorovane) ::signal(signal, SIG_IGN);
-  sigset_t maska;
-  sigemptyset(&maska);
-  for (const int signal : blokovane) sigaddset(&maska, signal);
-  sigprocmask(SIG_SETMASK, &maska, nullptr);
-}
-
-// Turns off the leak check that AddressSanitizer runs at the exit of a sanitized program, for the programs
-// started from here. That check stops every thread of the program with ptrace (PTRACE_ATTACH, a SIGSTOP each)
-// and waits for the stops; a SIGCONT sent meanwhile, as by an fg right after a Ctrl-Z at the very end of the
-// run, discards the pending SIGSTOP, and the check then waits for ever while the program waits for it: the
-// program neither ends nor stops. The pause allocates nothing; the other tests run the program with the check.
-void bez_kontroly_unikov() {
-  const char* teraz = std::getenv("ASAN_OPTIONS");
-  std::string moznosti = teraz == nullptr ? "" : std::string(teraz) + ":";
-  setenv("ASAN_OPTIONS", (moznosti + "detect_leaks=0").c_str(), 1);
-}
-
-// The program as a job of a shell on a pseudo-terminal, in a folder of its own with the playlist of `moznosti`.
-//
-// The terminal needs a session of its own with a process that stays in it and is not the program: if the
-// program led the session itself (as after forkpty), its process group would have no parent in the session,
-// and the kernel discards a stop signal sent to such an orphaned group, so Ctrl-Z would not stop it. Hence a
-// child of the test becomes the session leader of the terminal and plays the shell: it starts the program in
-// a process group of its own, makes that group the terminal's foreground, reports every change of the
-// program's state (waitpid with WUNTRACED and WCONTINUED) through a pipe, and on a stop takes the terminal
-// back and waits for the test's command: "fg", "bg", or a shell's "kill %1" (SIGTERM, then SIGCONT). It never
-// changes the terminal's settings, so what the test reads of them is what the program left. The test keeps the
-// terminal's other end open too, so what is left to read on it after the program has ended can still be looked
-// at.
-class na_terminali {
- public:
-  explicit na_terminali(const moznosti& ako = {}) {
-    if (!ako.playlist.empty()) priecinok_.zapis("playlist.txt", ako.playlist);
-    int stavy[2] = {-1, -1};
-    int prikazy[2] = {-1, -1};
-    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0 || pipe2(stavy, O_CLOEXEC) != 0 ||
-        pipe2(prikazy, O_CLOEXEC) != 0) {
-      return;
-    }
-    // A signal character must not throw away what the program wrote and the test has not read yet (without
-    // NOFLSH the terminal discards its output queue on Ctrl-C, Ctrl-Z): the program restores whatever settings
-    // it found, so this changes nothing it does.
-    termios s_noflsh{};
-    tcgetattr(slave_, &s_noflsh);
-    s_noflsh.c_lflag |= NOFLSH;
-    tcsetattr(slave_, TCSANOW, &s_noflsh);
-    tcgetattr(master_, &na_zaciatku_);
-    shell_ = fork();
-    if (shell_ == 0) {
-      close(stavy[0]);
-      close(prikazy[1]);
-      bud_shellom(ako, stavy[1], prikazy[0]);
-    }
-    close(stavy[1]);
-    close(prikazy[0]);
-    stavy_fd_ = stavy[0];
-    prikazy_fd_ = prikazy[1];
-    int pid = -1;
-    if (shell_ > 0 && dalsie_cislo(pid, std::chrono::seconds(10))) pid_ = pid;
-  }
-  ~na_terminali() {
-    if (pid_ > 0 && !skoncil_) kill(-pid_, SIGKILL);
-    if (shell_ > 0) {
-      kill(shell_, SIGKILL);
-      waitpid(shell_, nullptr, 0);
-    }
-    for (const int fd : {master_, slave_, stavy_fd_, prikazy_fd_}) {
-      if (fd >= 0) close(fd);
-    }
-  }
-  na_terminali(const na_terminali&) = delete;
-  na_terminali& operator=(const na_terminali&) = delete;
-
-  bool bezi() const { return pid_ > 0; }
-  const docasny_priecinok& priecinok() const { return priecinok_; }
-  // The job: the program, or the sh that runs the script.
-  pid_t pid() const { return pid_; }
-
-  // Waits up to `sekundy` for the program to sleep, as it does in its wait once the prompt has gone out; whether
-  // it did.
-  bool spi(int sekundy) const {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
-    while (stav_procesu(pid_) != 'S') {
-      if (std::chrono::steady_clock::now() >= hranica) return false;
-      poll(nullptr, 0, 5);
-    }
-    return true;
-  }
-
-  // Whether the terminal's open file is still non-blocking.
-  bool neblokujuci() const { return (fcntl(slave_, F_GETFL) & O_NONBLOCK) != 0; }
-
-  // Reads what the program writes until `koniec` ends it or `sekundy` pass, CRs dropped.
-  std::string citaj_po(const std::string& koniec, int sekundy) {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
-    while (!prijate_.ends_with(koniec) && std::chrono::steady_clock::now() < hranica) {
-      if (!citaj(100)) break;
-    }
-    return prijate_;
-  }
-
-  // Reads what the program writes until `text` is among it or `sekundy` pass; whether it came.
-  bool citaj_kym_nepride(const std::string& text, int sekundy) {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
-    while (prijate_.find(text) == std::string::npos && std::chrono::steady_clock::now() < hranica) {
-      if (!citaj(100)) break;
-    }
-    return prijate_.find(text) != std::string::npos;
-  }
-
-  // Whether anything arrives within `ms` milliseconds.
-  bool nieco_pride(int ms) {
-    const std::size_t pred = prijate_.size();
-    citaj(ms);
-    return prijate_.size() != pred;
-  }
-
-  // Whether for `ms` milliseconds the program writes nothing and neither ends nor stops.
-  bool caka(int ms) {
-    const std::size_t pred = prijate_.size();
-    int stav = 0;
-    if (dalsie_cislo(stav, std::chrono::milliseconds(ms))) stavy_.push_back(stav);
-    return stavy_.empty() && prijate_.size() == pred;
-  }
-
-  // What happens next within `ms`: a change of the program's state (`stav`, as waitpid reports it), or a prompt
-  // more than the test has been told of so far.
-  enum class udalost { stav, vyzva, nic };
-  udalost dalsia_udalost(int& stav, int ms) {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      if (!stavy_.empty()) {
-        stav = pockaj(0);
-        return udalost::stav;
-      }
-      if (const std::size_t kde = prijate_.find(kVyzva, hladaj_vyzvu_od_); kde != std::string::npos) {
-        hladaj_vyzvu_od_ = kde + kVyzva.size();
-        return udalost::vyzva;
-      }
-      if (prijate_.size() > kVyzva.size()) {
-        hladaj_vyzvu_od_ = std::max(hladaj_vyzvu_od_, prijate_.size() - kVyzva.size());
-      }
-      const auto zostava =
-          std::chrono::duration_cast<std::chrono::milliseconds>(hranica - std::chrono::steady_clock::now());
-      if (zostava.count() <= 0) return udalost::nic;
-      int cislo = 0;
-      if (dalsie_cislo(cislo, std::min(zostava, std::chrono::milliseconds(50)))) stavy_.push_back(cislo);
-    }
-  }
-
-  void posli(const std::string& text) { ASSERT_EQ(write(master_, text.data(), text.size()), ssize_t(text.size())); }
-  void posli_signal(int signal) const { kill(pid_, signal); }
-  // The terminal's key for `znak` (VINTR, VQUIT, VSUSP), which sends its signal to the foreground job.
-  void stlac(int znak) { posli(std::string(1, static_cast<char>(nastavenia().c_cc[znak]))); }
-
-  // The shell's "fg": the stopped program gets the terminal back and goes on. The change of state that
-  // follows, as pockaj reports it.
-  int na_popredie() { return prikaz('f'); }
-
-  // The shell's "bg": the stopped program goes on in the background, the terminal stays the shell's.
-  int do_pozadia() { return prikaz('b'); }
-
-  // The shell's "kill %1" for a stopped job: SIGTERM, then SIGCONT so that the job can act on it. The change of
-  // state that follows.
-  int ukonci() { return prikaz('k'); }
-
-  // The next change of the program's state, as waitpid reports it, within `sekundy`; -1 when none comes.
-  int pockaj(int sekundy) {
-    int stav = -1;
-    if (!stavy_.empty()) {
-      stav = stavy_.front();
-      stavy_.pop_front();
-    } else if (!dalsie_cislo(stav, std::chrono::seconds(sekundy))) {
-      return -1;
-    }
-    if (WIFEXITED(stav) || WIFSIGNALED(stav)) skoncil_ = true;
-    return stav;
-  }
-
-  termios nastavenia() const {
-    termios t{};
-    tcgetattr(master_, &t);
-    return t;
-  }
-
-  // Whether the terminal's settings are those it had before the program started, in all that a program sets.
-  bool ako_na_zaciatku() const {
-    const termios t = nastavenia();
-    return t.c_iflag == na_zaciatku_.c_iflag && t.c_oflag == na_zaciatku_.c_oflag &&
-           t.c_lflag == na_zaciatku_.c_lflag && t.c_cc[VMIN] == na_zaciatku_.c_cc[VMIN] &&
-           t.c_cc[VTIME] == na_zaciatku_.c_cc[VTIME];
-  }
-
-  // Waits up to `sekundy` for the terminal's ICANON and ECHO flags to become `rezim`; the flags it has then.
-  tcflag_t pockaj_na_rezim(tcflag_t rezim, int sekundy) const {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
-    tcflag_t teraz = nastavenia().c_lflag & kRiadkovyRezim;
-    while (teraz != rezim && std::chrono::steady_clock::now() < hranica) {
-      poll(nullptr, 0, 20);
-      teraz = nastavenia().c_lflag & kRiadkovyRezim;
-    }
-    return teraz;
-  }
-
-  // The process group the terminal sends its keyboard signals to.
-  pid_t popredie() const { return tcgetpgrp(master_); }
-
-  // Waits up to `sekundy` for the program to sleep in a call that is no wait for input: as the system shows it in
-  // /proc/PID/syscall (the call's number, then its arguments), neither a read nor a pselect with a set to read
-  // (its second argument); whether it did. After a key, that is the wait for room to write.
-  bool caka_na_zapis(int sekundy) const {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
-    for (;;) {
-      std::ifstream subor("/proc/" + std::to_string(pid_) + "/syscall");
-      long cislo = -1;
-      std::string n, citanie, zapis;
-      subor >> cislo >> n >> citanie >> zapis;
-      const bool citanie_vstupu = cislo == SYS_read || (cislo == SYS_pselect6 && citanie != "0x0");
-      if (cislo >= 0 && !citanie_vstupu && stav_procesu(pid_) == 'S') return true;
-      if (std::chrono::steady_clock::now() >= hranica) return false;
-      poll(nullptr, 0, 5);
-    }
-  }
-
-  // Waits up to `sekundy` until the terminal's output is suspended (`pozastaveny`, by Ctrl-S) or flows again (by
-  // Ctrl-Q), as the system shows it: a suspended terminal has no room to write. Whether it came.
-  bool vystup_pozastaveny(bool pozastaveny, int sekundy) const {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
-    for (;;) {
-      pollfd p{slave_, POLLOUT, 0};
-      const bool ide = poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) != 0;
-      if (ide != pozastaveny) return true;
-      if (std::chrono::steady_clock::now() >= hranica) return false;
-      poll(nullptr, 0, 5);
-    }
-  }
-
-  // What is still waiting on the terminal's input for whoever reads it next.
-  std::string zostalo_na_vstupe() const {
-    int pocet = 0;
-    if (ioctl(slave_, FIONREAD, &pocet) != 0 || pocet <= 0) return "";
-    std::string zvysok(static_cast<std::size_t>(pocet), '\0');
-    fcntl(slave_, F_SETFL, fcntl(slave_, F_GETFL) | O_NONBLOCK);
-    const ssize_t n = read(slave_, zvysok.data(), zvysok.size());
-    zvysok.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return zvysok.empty() ? std::string(static_cast<std::size_t>(pocet), '?') : zvysok;
-  }
-
-  // Writes `text` to the terminal's input as a terminal window pastes it: as fast as the terminal takes it,
-  // waiting while its input queue is full. Whether all of it went in within `sekundy`.
-  bool vloz(const std::string& text, int sekundy) {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
-    std::size_t poslane = 0;
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    while (poslane < text.size() && std::chrono::steady_clock::now() < hranica) {
-      const ssize_t n = write(master_, text.data() + poslane, text.size() - poslane);
-      if (n > 0) poslane += static_cast<std::size_t>(n);
-      citaj(n > 0 ? 0 : 10);
-    }
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
-    return poslane == text.size();
-  }
-
-  // What the program wrote, CRs dropped and with the request to mark pastes and its end left out.
-  const std::string& prijate() const { return prijate_; }
-  // What the program wrote, CRs dropped, the requests to mark pastes included.
-  const std::string& surove() const { return surove_; }
-
-  // Whether the terminal has been asked to mark pastes and not told to stop, by what the test has read so far.
-  bool vlozenie_zapnute() const {
-    const std::size_t zapni = surove_.rfind(kZapniVlozenie);
-    const std::size_t vypni = surove_.rfind(kVypniVlozenie);
-    return zapni != std::string::npos && (vypni == std::string::npos || vypni < zapni);
-  }
-
-  // Reads what the program writes while, for up to `sekundy`, it writes `text` to the terminal's input again and
-  // again, a key held down; the change of the program's state that comes meanwhile, -1: none.
-  int drz_klaves(const std::string& text, int sekundy) {
-    const auto hranica = std::chrono::steady_clock::now() + std::chrono::seconds(sekundy);
-    while (std::chrono::steady_clock::now() < hranica) {
-      if (!stavy_.empty()) return pockaj(0);
-      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-      static_cast<void>(write(master_, text.data(), text.size()));
-      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) & ~O_NONBLOCK);
-      int stav = 0;
-      if (dalsie_cislo(stav, std::chrono::milliseconds(20))) stavy_.push_back(stav);
-    }
-    return stavy_.empty() ? -1 : pockaj(0);
-  }
-
- private:
-  // The child of the test: the shell described above. Never returns.
-  [[noreturn]] void bud_shellom(const moznosti& ako, int stavy, int prikazy) {
-    const bool relacia_shellu = ako.ako != spustenie::vlastna_relacia;
-    if (relacia_shellu && (setsid() < 0 || ioctl(slave_, TIOCSCTTY, 0) != 0)) _exit(126);
-    if (chdir(priecinok_.cesta().c_str()) != 0) _exit(126);
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(slave_, fd);
-    close(slave_);
-    close(master_);
-    // As a shell does: it hands the terminal over and takes it back while not in the foreground itself.
-    nastav_signaly({SIGTTOU});
-    termios nastavenia_shellu{};
-    tcgetattr(STDIN_FILENO, &nastavenia_shellu);
-    const auto drz_terminal = [&] {
-      if (!ako.riadkovy_editor) return;
-      termios editor = nastavenia_shellu;
-      editor.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-      editor.c_iflag &= static_cast<tcflag_t>(~ICRNL);
-      tcsetattr(STDIN_FILENO, TCSANOW, &editor);
-    };
-    if (ako.ako == spustenie::pozadie) drz_terminal();
-    const pid_t program = fork();
-    if (program == 0) {
-      if (relacia_shellu) {
-        setpgid(0, 0);
-        if (ako.ako == spustenie::popredie) tcsetpgrp(STDIN_FILENO, getpid());
-      } else if (setsid() < 0 || ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0) {
-        _exit(126);
-      }
-      nastav_signaly(ako.ignorovane, ako.blokovane);
-      bez_kontroly_unikov();
-      if (ako.term == nullptr) {
-        unsetenv("TERM");
-      } else {
-        setenv("TERM", ako.term, 1);
-      }
-      if (ako.zasobnik != 0) {
-        const rlimit zasobnik{ako.zasobnik, ako.zasobnik};
-        if (setrlimit(RLIMIT_STACK, &zasobnik) != 0) _exit(121);
-      }
-      // The signals that dump core do so nowhere.
-      const rlimit bez_jadra{0, 0};
-      setrlimit(RLIMIT_CORE, &bez_jadra);
-      if (!ako.vystup.empty()) {
-        const int subor = open(ako.vystup.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0644);
-        if (subor < 0 || dup2(subor, STDOUT_FILENO) < 0) _exit(127);
-        close(subor);
-      }
-      if (ako.neblokujuci) fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
-      if (!ako.podvrh.empty()) {
-        setenv("NP_PODVRH", ako.podvrh.c_str(), 1);
-        setenv("LD_PRELOAD", NP_PODVRH_TERMINALU, 1);
-        // A sanitized program wants its runtime first among the libraries; the preloaded one needs no part of it.
-        setenv("ASAN_OPTIONS", (std::string(std::getenv("ASAN_OPTIONS")) + ":verify_asan_link_order=0").c_str(), 1);
-      }
-      if (!ako.skript.empty()) {
-        setenv("P", NP_PROGRAM, 1);
-        execl("/bin/sh", "sh", "-c", ako.skript.c_str(), static_cast<char*>(nullptr));
-      } else {
-        execl(NP_PROGRAM, NP_PROGRAM, static_cast<char*>(nullptr));
-      }
-      _exit(127);
-    }
-    if (program < 0) _exit(125);
-    if (relacia_shellu) {
-      setpgid(program, program);
-      if (ako.ako == spustenie::popredie) tcsetpgrp(STDIN_FILENO, program);
-    }
-    const int cislo = program;
-    if (write(stavy, &cislo, sizeof cislo) != sizeof cislo) _exit(124);
-    for (;;) {
-      int stav = 0;
-      if (waitpid(program, &stav, WUNTRACED | WCONTINUED) != program) {
-        if (errno == EINTR) continue;
-        _exit(123);
-      }
-      // On a stop the shell has the terminal back before it reports the stop.
-      if (WIFSTOPPED(stav)) {
-        if (relacia_shellu) tcsetpgrp(STDIN_FILENO, getpgrp());
-        drz_terminal();
-      }
-      if (write(stavy, &stav, sizeof stav) != sizeof stav) _exit(124);
-      // The session stays, for what the job may have left running in it, until the test ends it.
-      while (WIFEXITED(stav) || WIFSIGNALED(stav)) pause();
-      if (!WIFSTOPPED(stav)) continue;
-      char prikaz = 0;
-      if (read(prikazy, &prikaz, 1) != 1) {
-        kill(-program, SIGKILL);
-        _exit(122);
-      }
-      if (prikaz == 'f') {
-        if (ako.riadkovy_editor) tcsetattr(STDIN_FILENO, TCSANOW, &nastavenia_shellu);
-        tcsetpgrp(STDIN_FILENO, program);
-      }
-      if (prikaz == 'k') kill(-program, SIGTERM);
-      kill(-program, SIGCONT);
-    }
-  }
-
-  int prikaz(char pismeno) { return write(prikazy_fd_, &pismeno, 1) == 1 ? pockaj(10) : -1; }
-
-  // Reads one number from the shell within `lehota`, reading what the program writes meanwhile.
-  bool dalsie_cislo(int& cislo, std::chrono::milliseconds lehota) {
-    const auto hranica = std::chrono::steady_clock::now() + lehota;
-    for (;;) {
-      pollfd p[2] = {{master_, POLLIN, 0}, {stavy_fd_, POLLIN, 0}};
-      const auto zostava =
-          std::chrono::duration_cast<std::chrono::milliseconds>(hranica - std::chrono::steady_clock::now());
-      const int ms = zostava.count() > 0 ? static_cast<int>(zostava.count()) : 0;
-      if (poll(p, 2, ms) <= 0) return false;
-      if (p[0].revents & POLLIN) citaj(0);
-      if (p[1].revents & (POLLIN | POLLHUP)) return read(stavy_fd_, &cislo, sizeof cislo) == sizeof cislo;
-    }
-  }
-
-  bool citaj(int ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, ms) <= 0) return true;
-    char buf[4096];
-    const ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return n < 0 && errno == EAGAIN;
-    for (ssize_t k = 0; k < n; ++k) {
-      if (buf[k] != '\r') prijmi(buf[k]);
-    }
-    return true;
-  }
-
-  // Takes one byte of the output: into surove_, and into prijate_ unless it belongs to a request to mark pastes
-  // or its end, which wait in rozpracovane_ until they are whole.
-  void prijmi(char c) {
-    surove_ += c;
-    if (rozpracovane_.empty() && c != '\x1b') {
-      prijate_ += c;
-      return;
-    }
-    if (c == '\x1b' && !rozpracovane_.empty()) {
-      prijate_ += rozpracovane_;
-      rozpracovane_.clear();
-    }
-    rozpracovane_ += c;
-    if (rozpracovane_ == kZapniVlozenie || rozpracovane_ == kVypniVlozenie) {
-      rozpracovane_.clear();
-    } else if (!kZapniVlozenie.starts_with(rozpracovane_) && !kVypniVlozenie.starts_with(rozpracovane_)) {
-      prijate_ += rozpracovane_;
-      rozpracovane_.clear();
-    }
-  }
-
-  docasny_priecinok priecinok_;
-  int master_ = -1;
-  int slave_ = -1;
-  termios na_zaciatku_{};
-  int stavy_fd_ = -1;
-  int prikazy_fd_ = -1;
-  pid_t shell_ = -1;
-  pid_t pid_ = -1;
-  bool skoncil_ = false;
-  std::deque<int> stavy_;
-  std::string prijate_;
-  std::string surove_;
-  std::string rozpracovane_;
-  std::size_t hladaj_vyzvu_od_ = 0;  // where in prijate_ a prompt not yet told of could start
-};
-
-// The program up to its prompt: the foreground job, waiting for one key without echo.
-void pockaj_na_vyzvu(na_terminali& program, const std::string& pred = kVypis) {
-  ASSERT_TRUE(program.bezi());
-  ASSERT_EQ(program.citaj_po(kVyzva, 10), pred + kVyzva);
-  EXPECT_EQ(program.popredie(), program.pid()) << "the program is the terminal's foreground job";
-  EXPECT_EQ(program.nastavenia().c_lflag & kRiadkovyRezim, 0u) << "one key, no echo";
-}
-
-// A key at the prompt: the program ends with `status`.
-void skonci_klavesom(na_terminali& program, int status = 0) {
-  program.posli("q");  // no Enter
-  const int stav = program.pockaj(10);
-  ASSERT_TRUE(WIFEXITED(stav)) << stav;
-  EXPECT_EQ(WEXITSTATUS(stav), status);
-}
-
 // The prompt after the listing, or after the message of a missing file; one key, not echoed, ends the wait and
 // the run, with all that the terminal sent for it (an arrow's or a function key's sequence, a character's bytes
 // in UTF-8, a marked paste from its start to its end, however long and however split in time): nothing of it is
 // left for the shell.
 TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
-  std::string vlozene;
-  while (vlozene.size() < 16384) vlozene += "echo vlozene " + std::to_string(vlozene.size()) + "\r";
-  const std::string oznacene = "\x1b[200~" + vlozene + "\x1b[201~";
+  std::string prilepene;
+  while (prilepene.size() < 16384) prilepene += "echo prilepene " + std::to_string(prilepene.size()) + "\r";
+  const std::string oznacene = "\x1b[200~" + prilepene + "\x1b[201~";
   const std::size_t polovica = oznacene.size() / 2;
   const struct {
     std::vector<std::string> casti;  // sent 0.3 s apart
@@ -605,7 +75,7 @@ TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
       {{oznacene.substr(0, polovica), oznacene.substr(polovica)},
        kPlaylist,
        "the same paste in two halves 0.3 s apart, as over a slow link"},
-      {{"\x1b[200~", vlozene.substr(0, 100), "\x1b[201", "~"}, kPlaylist, "its end itself split"},
+      {{"\x1b[200~", prilepene.substr(0, 100), "\x1b[201", "~"}, kPlaylist, "its end itself split"},
       {{"q"}, "", "no playlist.txt: the message, then the prompt; the run's status is the message's"},
   };
   for (const auto& p : pripady) {
@@ -623,7 +93,7 @@ TEST(Pauza, AKeyEndsTheWaitRestoresTheTerminalAndLeavesNothingForTheShell) {
           // The gap is what is tested: the rest of a paste comes when it comes.
           EXPECT_TRUE(program.caka(kTichoMs)) << "the paste's end has not come: the wait goes on";
         }
-        ASSERT_TRUE(program.vloz(p.casti[k], 20)) << "the terminal took all of it";
+        ASSERT_TRUE(program.prilep(p.casti[k], 20)) << "the terminal took all of it";
       }
       const int stav = program.pockaj(10);
       ASSERT_TRUE(WIFEXITED(stav)) << stav;
@@ -721,6 +191,190 @@ TEST(Pauza, ATerminalThatDoesNotTakeTheSettingsOrTheOutputEndsTheRunWithoutTheWa
   }
 }
 
+// The files in the program's folder but its playlist.txt, sorted: what the shell's commands made.
+std::vector<std::string> subory_od_shellu(const na_terminali& program) {
+  std::vector<std::string> mena;
+  for (const auto& polozka : std::filesystem::directory_iterator(program.priecinok().cesta())) {
+    const std::string meno = polozka.path().filename().string();
+    if (meno != "playlist.txt") mena.push_back(meno);
+  }
+  std::sort(mena.begin(), mena.end());
+  return mena;
+}
+
+// The job: the program, then a real sh that reads the terminal for its commands, as the shell that started the
+// program does next.
+moznosti pred_shellom() {
+  moznosti ako;
+  ako.skript = "\"$P\"; exec sh";
+  return ako;
+}
+
+// Each kind of key, its bytes in the same write as the command typed after it, and sent a byte every 2 ms as a
+// slow link delivers them (9600 baud is about 1 ms a byte): the key ends the wait whole, and the sh that reads the
+// terminal next runs the command as typed, nothing of the key before it. A marked paste, sent either way, runs
+// nothing. Where the locale's character set is not UTF-8, a byte above 127 is a whole character. A symbol or an
+// emoji takes with it what came in the same piece that may go on it (a skin tone, a variation selector, a joiner
+// and what it joins), as a terminal sends such a cluster in one piece: for these the command comes 20 ms after the
+// key's one write, sooner than anyone types it, and is not sent a byte at a time.
+TEST(Pauza, EachKeyEndsTheWaitWholeHoweverItsBytesArriveAndTheCommandAfterItRunsAsTyped) {
+  struct pripad {
+    std::string klaves;
+    const char* preco;
+    const char* jazyk = "C.UTF-8";
+    bool pokracuje = false;  // a symbol or an emoji that what comes with it may go on
+  };
+  const pripad pripady[] = {
+      {"q", "a letter"},
+      {"\r", "Enter"},
+      {"\x1b[A", "an arrow"},
+      {"\x1bOP", "F1 as SS3"},
+      {"\x1b[15~", "F5"},
+      {"\x1b[1;5C", "Ctrl and an arrow"},
+      {"\x1b[[A", "the Linux console's F1"},
+      {"\x1b\x1b[A", "Alt and an arrow"},
+      {"\x1bx", "Alt and a letter"},
+      {"\xc3\xa9", "e acute: two bytes"},
+      {"\xe4\xb8\xad", "a CJK ideograph: three bytes"},
+      {"\xf0\x9f\x8e\xb5", "a note: four bytes, an emoji", "C.UTF-8", true},
+      {"\x1b\xc3\xa9", "Alt and e acute"},
+      {"\xf0\x9f\x87\xb8\xf0\x9f\x87\xb0", "a flag: two regional indicators"},
+      // What may go on a character is taken only where it came with it: a terminal sends such a cluster whole.
+      {"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", "a thumb with a skin tone", "C.UTF-8", true},
+      {"\xe2\x9d\xa4\xef\xb8\x8f", "a heart with the variation selector for emoji", "C.UTF-8", true},
+      {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x92\xbb", "a man, a joiner, a laptop", "C.UTF-8", true},
+      {"\xe9", "ISO-8859-2 e acute where the locale's character set is not UTF-8", "C"},
+      {"\x1b[200~touch zle\r\x1b[201~", "a marked paste"},
+      {"\x1b[200~touch zle\x1b[2\x1b[201~", "a marked paste with a broken end before its end"},
+  };
+  const std::string prikaz = "touch ok; exit\r";
+  for (const pripad& p : pripady) {
+    for (const bool po_bajte : {false, true}) {
+      if (po_bajte && p.pokracuje) continue;
+      SCOPED_TRACE(std::string(p.preco) + (po_bajte      ? ", a byte every 2 ms"
+                                           : p.pokracuje ? ", in one write, the command 20 ms after"
+                                                         : ", in the same write as the command"));
+      [&] {
+        moznosti ako = pred_shellom();
+        ako.jazyk = p.jazyk;
+        na_terminali program(ako);
+        ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+        if (po_bajte) {
+          program.posli_po_bajte(p.klaves + prikaz, 2);
+        } else if (p.pokracuje) {
+          program.posli(p.klaves);
+          poll(nullptr, 0, 20);
+          program.posli(prikaz);
+        } else {
+          program.posli(p.klaves + prikaz);
+        }
+        const int stav = program.pockaj(10);
+        ASSERT_TRUE(WIFEXITED(stav)) << stav;
+        EXPECT_EQ(WEXITSTATUS(stav), 0);
+        EXPECT_EQ(subory_od_shellu(program), std::vector<std::string>{"ok"}) << program.prijate();
+        EXPECT_EQ(program.prijate().find("not found"), std::string::npos) << program.prijate();
+        EXPECT_TRUE(program.ako_na_zaciatku());
+      }();
+    }
+  }
+}
+
+// ESC alone is a key once kPauzaKlavesuMs (about 0.1 s) has passed with nothing after it: the command typed later
+// runs as typed.
+TEST(Pauza, EscapeAloneEndsTheWaitAShortPauseLater) {
+  na_terminali program(pred_shellom());
+  ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+  program.posli("\x1b");
+  ASSERT_EQ(program.pockaj_na_rezim(kRiadkovyRezim, 10), kRiadkovyRezim) << "the terminal is back";
+  program.posli("touch ok; exit\r");
+  const int stav = program.pockaj(10);
+  ASSERT_TRUE(WIFEXITED(stav)) << stav;
+  EXPECT_EQ(subory_od_shellu(program), std::vector<std::string>{"ok"}) << program.prijate();
+}
+
+// A paste of 100 KB (34 commands' worth a few times over, far more than the terminal's input queue holds): while a
+// 100,000-song listing is still being written, marked as a terminal marks it once asked, and at the prompt where
+// TERM=dumb, unmarked. Neither runs a command, and the key typed at the prompt afterwards ends the wait as ever.
+TEST(Pauza, ALargePasteRunsNothingDuringTheListingOrAtAPromptThatCannotMarkIt) {
+  std::string prilepene;
+  for (int k = 0; prilepene.size() < 100000; ++k) prilepene += "touch p_" + std::to_string(k) + "\r";
+  const struct {
+    bool pocas_vypisu;
+    const char* term;
+    const char* preco;
+  } pripady[] = {
+      {true, "xterm", "marked, during the listing"},
+      {true, "dumb", "unmarked, during the listing"},
+      {false, "dumb", "TERM=dumb, at the prompt: its first byte is the key"},
+  };
+  for (const auto& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    [&] {
+      moznosti ako = pred_shellom();
+      ako.term = p.term;
+      ako.playlist = dlhy_playlist(p.pocas_vypisu ? 100000 : 1);
+      na_terminali program(ako);
+      ASSERT_TRUE(program.bezi());
+      const std::string text = std::string(p.term) == "dumb" ? prilepene : "\x1b[200~" + prilepene + "\x1b[201~";
+      if (p.pocas_vypisu) {
+        ASSERT_TRUE(program.citaj_kym_nepride("meno interpreta: ", 10));
+        ASSERT_TRUE(program.prilep(text, 60));
+        ASSERT_TRUE(program.citaj_kym_nepride("dlzka skladby: 3:5\n\n" + kVyzva, 60));
+        // That nothing happens is what is tested: the paste does not end the wait.
+        EXPECT_TRUE(program.caka(kTichoMs)) << "the wait goes on";
+        program.posli("q");
+      } else {
+        ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program,
+                                                "pocet pesniciek v playliste je :1\n\nNahodny playlist\n"
+                                                "meno interpreta: Artist 0\nmeno pesnicky: Song\n"
+                                                "dlzka skladby: 3:5\n\n"));
+        ASSERT_TRUE(program.prilep(text, 60));
+      }
+      ASSERT_EQ(program.pockaj_na_rezim(kRiadkovyRezim, 10), kRiadkovyRezim) << "the terminal is back";
+      program.posli("touch ok; exit\r");
+      const int stav = program.pockaj(30);
+      ASSERT_TRUE(WIFEXITED(stav)) << stav;
+      EXPECT_EQ(subory_od_shellu(program), std::vector<std::string>{"ok"});
+    }();
+  }
+}
+
+// The highest number among the descriptors that process `pid` holds open, -1 where none can be read.
+int najvyssi_popisovac(pid_t pid) {
+  int najvyssi = -1;
+  std::error_code chyba;
+  for (const auto& polozka : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", chyba)) {
+    najvyssi = std::max(najvyssi, std::stoi(polozka.path().filename().string()));
+  }
+  return najvyssi;
+}
+
+// With 1,400 inherited descriptors the terminal's own lies far above 1024: the prompt shows, the program sleeps in
+// its wait, SIGTERM ends it at once and a key ends the wait with status 0.
+TEST(Pauza, ADescriptorAbove1024WaitsAsAnyOther) {
+  for (const bool klaves : {false, true}) {
+    SCOPED_TRACE(klaves ? "a key" : "SIGTERM");
+    [&] {
+      moznosti ako;
+      ako.popisovace = 1400;
+      na_terminali program(ako);
+      ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
+      ASSERT_GT(najvyssi_popisovac(program.pid()), 1400 + 2) << "the wait's own file of the terminal, after them";
+      EXPECT_TRUE(program.spi(10)) << "asleep in its wait";
+      if (klaves) {
+        ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
+      } else {
+        program.posli_signal(SIGTERM);
+        const int stav = program.pockaj(1);
+        ASSERT_TRUE(WIFSIGNALED(stav)) << "ended by SIGTERM within a second: " << stav;
+        EXPECT_EQ(WTERMSIG(stav), SIGTERM);
+      }
+      EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n");
+      EXPECT_TRUE(program.ako_na_zaciatku());
+    }();
+  }
+}
+
 // Three times: each Ctrl-Z after the first shows that the one before left the program ready for another. Sent
 // once the program is back in its wait, and as soon as the prompt shows again after fg (the program may still be
 // on its way from the write to the wait). Each stop ends the prompt's line before the shell's report, and after fg
@@ -742,7 +396,7 @@ TEST(Pauza, CtrlZStopsWithTheTerminalRestoredAndFgResumesTheWaitWithoutEcho) {
       EXPECT_TRUE(program.ako_na_zaciatku()) << "the shell gets lines and echo";
       ocakavane += "\n";
       EXPECT_EQ(program.citaj_po(ocakavane, 5), ocakavane) << "the line ended at the stop, before fg";
-      EXPECT_FALSE(program.vlozenie_zapnute()) << "the request to mark pastes taken back at the stop";
+      EXPECT_FALSE(program.prilepenie_zapnute()) << "the request to mark pastes taken back at the stop";
 
       const int pokracuje = program.na_popredie();
       ASSERT_TRUE(WIFCONTINUED(pokracuje)) << pokracuje;
@@ -1102,7 +756,7 @@ TEST(Pauza, AStopFromElsewhereAndAResumeInTheBackgroundLeaveTheTerminalAsItWas) 
           EXPECT_TRUE(program.ako_na_zaciatku()) << "the settings the program found, not the wait's";
         }
         program.citaj_po(kVyzva + "\n", 2);
-        EXPECT_FALSE(program.vlozenie_zapnute()) << "the request to mark pastes taken back";
+        EXPECT_FALSE(program.prilepenie_zapnute()) << "the request to mark pastes taken back";
       }
       ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
       // After fg the wait's settings are back; the prompt again wherever the terminal was not as the wait left it.
@@ -1118,7 +772,7 @@ TEST(Pauza, AStopFromElsewhereAndAResumeInTheBackgroundLeaveTheTerminalAsItWas) 
       ASSERT_NO_FATAL_FAILURE(skonci_klavesom(program));
       EXPECT_EQ(program.citaj_po(ocakavane + "\n", 5), ocakavane + "\n") << "not echoed";
       EXPECT_TRUE(program.ako_na_zaciatku());
-      EXPECT_FALSE(program.vlozenie_zapnute());
+      EXPECT_FALSE(program.prilepenie_zapnute());
     }();
   }
 }
@@ -1145,19 +799,19 @@ TEST(Pauza, PastesAreMarkedWhileTheWaitHoldsTheTerminalWhereTermCanMeanIt) {
         ako.term = term;
         na_terminali program(ako);
         ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
-        EXPECT_EQ(program.vlozenie_zapnute(), pyta) << "asked before the prompt";
-        EXPECT_EQ(program.surove().find(kZapniVlozenie + kVyzva) != std::string::npos, pyta) << "right before it";
+        EXPECT_EQ(program.prilepenie_zapnute(), pyta) << "asked before the prompt";
+        EXPECT_EQ(program.surove().find(kZapniPrilepenie + kVyzva) != std::string::npos, pyta) << "right before it";
         int stav = 0;
         std::size_t vyziev = 1;
         if (n.ako == navrat::ctrl_z) {
           program.stlac(VSUSP);
           ASSERT_TRUE(WIFSTOPPED(program.pockaj(10)));
           EXPECT_EQ(program.citaj_po(kVyzva + "\n", 5), kVypis + kVyzva + "\n");
-          EXPECT_FALSE(program.vlozenie_zapnute()) << "taken back before the stop";
+          EXPECT_FALSE(program.prilepenie_zapnute()) << "taken back before the stop";
           ASSERT_TRUE(WIFCONTINUED(program.na_popredie()));
           const std::string znova = kVypis + kVyzva + "\n" + kVyzva;
           ASSERT_EQ(program.citaj_po(znova, 10), znova);
-          EXPECT_EQ(program.vlozenie_zapnute(), pyta) << "asked again before the prompt";
+          EXPECT_EQ(program.prilepenie_zapnute(), pyta) << "asked again before the prompt";
           vyziev = 2;
         }
         if (n.ako == navrat::ctrl_c) program.stlac(VINTR);
@@ -1167,19 +821,19 @@ TEST(Pauza, PastesAreMarkedWhileTheWaitHoldsTheTerminalWhereTermCanMeanIt) {
         ASSERT_TRUE(WIFEXITED(stav) || WIFSIGNALED(stav)) << stav;
         const std::string cele = kVypis + krat(kVyzva + "\n", vyziev);
         EXPECT_EQ(program.citaj_po(cele, 5), cele);
-        EXPECT_FALSE(program.vlozenie_zapnute()) << "taken back before the terminal's return";
-        EXPECT_EQ(pocet_vyskytov(program.surove(), kZapniVlozenie), pyta ? vyziev : 0);
-        EXPECT_EQ(pocet_vyskytov(program.surove(), kVypniVlozenie), pyta ? vyziev : 0);
+        EXPECT_FALSE(program.prilepenie_zapnute()) << "taken back before the terminal's return";
+        EXPECT_EQ(pocet_vyskytov(program.surove(), kZapniPrilepenie), pyta ? vyziev : 0);
+        EXPECT_EQ(pocet_vyskytov(program.surove(), kVypniPrilepenie), pyta ? vyziev : 0);
         EXPECT_TRUE(program.ako_na_zaciatku());
       }();
     }
   }
 }
 
-// With the terminal's output suspended (Ctrl-S with IXON, as a stalled link does too), the prompt's line end and
-// the request's end cannot go out: a signal still acts at once, at the prompt and while the wait's last writes wait
-// for room after the key. What the output cannot take when the signal acts is not written. Ctrl-Q, and a stopped
-// program's fg, then go on as ever.
+// With the terminal's output suspended (Ctrl-S with IXON), the prompt's line end and the request's end cannot go
+// out: a signal still acts at once, at the prompt and while the wait's last writes wait for room after the key, and
+// the terminal is given back whole: the output resumed for those last bytes, the line end and the request's end
+// arrive before the program ends or stops. Ctrl-Q, and a stopped program's fg, then go on as ever.
 TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
   for (const bool po_klavese : {false, true}) {
     for (const int signal : {SIGTERM, SIGINT, SIGTSTP, SIGHUP}) {
@@ -1193,7 +847,8 @@ TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
         if (po_klavese) {
           program.posli("q");
           // The key read, it waits for room for the line end (the output waits for Ctrl-Q).
-          ASSERT_TRUE(program.caka_na_zapis(10));
+          ASSERT_TRUE(program.precital_a_spi(10));
+          EXPECT_FALSE(program.nieco_pride(kTichoMs)) << "nothing goes out while the output is suspended";
         }
         program.posli_signal(signal);
         const int stav = program.pockaj(10);
@@ -1206,9 +861,11 @@ TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
           EXPECT_EQ(WTERMSIG(stav), signal);
         }
         EXPECT_TRUE(program.ako_na_zaciatku());
+        std::string ocakavane = kVypis + kVyzva + "\n";
+        EXPECT_EQ(program.citaj_po(ocakavane, 5), ocakavane) << "the line end before the end or the stop";
+        EXPECT_FALSE(program.prilepenie_zapnute()) << "the request to mark pastes taken back";
         program.stlac(VSTART);
         ASSERT_TRUE(program.vystup_pozastaveny(false, 10));
-        std::string ocakavane = kVypis + kVyzva;
         if (zastavi) {
           int koniec = program.na_popredie();
           // After the key the program ends as soon as it goes on, so its end can come before the shell's waitpid
@@ -1216,14 +873,14 @@ TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
           if (!po_klavese || !WIFEXITED(koniec)) {
             ASSERT_TRUE(WIFCONTINUED(koniec)) << koniec;
             if (!po_klavese) {
-              ocakavane += "\n" + kVyzva;
+              ocakavane += kVyzva;
               ASSERT_EQ(program.citaj_po(ocakavane, 10), ocakavane) << "the prompt again, on a line of its own";
               program.posli("q");
+              ocakavane += "\n";
             }
             koniec = program.pockaj(10);
           }
           ASSERT_TRUE(WIFEXITED(koniec)) << koniec;
-          ocakavane += "\n";
         }
         EXPECT_EQ(program.citaj_po(ocakavane, 5), ocakavane);
         EXPECT_FALSE(program.nieco_pride(100));
@@ -1238,13 +895,13 @@ TEST(Pauza, WithTheOutputSuspendedASignalActsAtOnce) {
 // key ends the wait at once, and a SIGTERM in the middle of the paste ends the program at once, with its terminal
 // back and the request to mark pastes taken back.
 TEST(Pauza, InputThatKeepsComingKeepsNoSignalWaiting) {
-  for (const bool vlozenie : {false, true}) {
-    SCOPED_TRACE(vlozenie ? "a paste whose end does not come, SIGTERM during it"
-                          : "a key held down, SIGTERM during it");
+  for (const bool prilepenie : {false, true}) {
+    SCOPED_TRACE(prilepenie ? "a paste whose end does not come, SIGTERM during it"
+                            : "a key held down, SIGTERM during it");
     [&] {
       na_terminali program;
       ASSERT_NO_FATAL_FAILURE(pockaj_na_vyzvu(program));
-      if (vlozenie) {
+      if (prilepenie) {
         program.posli("\x1b[200~xxxxxxxx");
         // That nothing happens is what is tested: the paste's end has not come.
         EXPECT_TRUE(program.caka(kTichoMs)) << "the wait goes on";
@@ -1253,7 +910,7 @@ TEST(Pauza, InputThatKeepsComingKeepsNoSignalWaiting) {
       program.posli_signal(SIGTERM);
       const int stav = program.drz_klaves("x", 5);
       ASSERT_NE(stav, -1) << "still running while the input keeps coming";
-      if (vlozenie) {
+      if (prilepenie) {
         ASSERT_TRUE(WIFSIGNALED(stav)) << stav;
         EXPECT_EQ(WTERMSIG(stav), SIGTERM);
       } else {
@@ -1262,7 +919,7 @@ TEST(Pauza, InputThatKeepsComingKeepsNoSignalWaiting) {
       // What the key sends after the terminal is back is the shell's, echoed.
       ASSERT_TRUE(program.citaj_kym_nepride(kVyzva + "\n", 5));
       EXPECT_EQ(program.prijate().rfind(kVypis + kVyzva + "\n", 0), 0u) << program.prijate();
-      EXPECT_FALSE(program.vlozenie_zapnute());
+      EXPECT_FALSE(program.prilepenie_zapnute());
       EXPECT_TRUE(program.ako_na_zaciatku());
     }();
   }
@@ -1529,7 +1186,7 @@ TEST_P(Signaly, EachKindActsByItsRuleAtEveryMoment) {
         const std::string po_zastaveni = kVypis + krat(kVyzva + "\n", skutocny.vyzvy);
         EXPECT_EQ(program.citaj_po(po_zastaveni, 5), po_zastaveni) << "each prompt's line ended at the stop";
       }
-      EXPECT_FALSE(program.vlozenie_zapnute()) << "no request to mark pastes left on at the stop";
+      EXPECT_FALSE(program.prilepenie_zapnute()) << "no request to mark pastes left on at the stop";
       if (r.kedy == chvila::zastaveny && skutocny.zastavenia.size() == 1) program.posli_signal(r.signal);
       const int dalej = program.na_popredie();
       if (!WIFCONTINUED(dalej)) {
@@ -1559,8 +1216,8 @@ TEST_P(Signaly, EachKindActsByItsRuleAtEveryMoment) {
   }
   EXPECT_TRUE(program.ako_na_zaciatku()) << "the terminal as it was";
   EXPECT_EQ(program.zostalo_na_vstupe(), "");
-  EXPECT_FALSE(program.vlozenie_zapnute()) << "no request to mark pastes left on at the end";
-  EXPECT_EQ(pocet_vyskytov(program.surove(), kZapniVlozenie + kVyzva), ocakavany.vyzvy)
+  EXPECT_FALSE(program.prilepenie_zapnute()) << "no request to mark pastes left on at the end";
+  EXPECT_EQ(pocet_vyskytov(program.surove(), kZapniPrilepenie + kVyzva), ocakavany.vyzvy)
       << "each prompt right after the request to mark pastes";
 }
 
