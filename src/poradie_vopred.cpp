@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// The order drawn ahead: the drawing thread, and the ring that it hands the indices over in.
+#include "poradie_vopred.h"
+
+#include <algorithm>
+#include <system_error>
+
+#ifndef _WIN32
+#include <pthread.h>
+#include <signal.h>
+#endif
+
+namespace nahodny_playlist {
+
+namespace {
+
+#ifndef _WIN32
+// Every signal blocked in the thread that makes it, and the mask as it was again when it goes: a thread started
+// meanwhile starts with every signal blocked.
+class vsetky_signaly_blokovane {
+ public:
+  vsetky_signaly_blokovane() {
+    sigset_t vsetky;
+    sigfillset(&vsetky);
+    pthread_sigmask(SIG_SETMASK, &vsetky, &povodne_);
+  }
+  ~vsetky_signaly_blokovane() { pthread_sigmask(SIG_SETMASK, &povodne_, nullptr); }
+  vsetky_signaly_blokovane(const vsetky_signaly_blokovane&) = delete;
+  vsetky_signaly_blokovane& operator=(const vsetky_signaly_blokovane&) = delete;
+  vsetky_signaly_blokovane(vsetky_signaly_blokovane&&) = delete;
+  vsetky_signaly_blokovane& operator=(vsetky_signaly_blokovane&&) = delete;
+
+ private:
+  sigset_t povodne_{};
+};
+#endif
+
+}  // namespace
+
+poradie_vopred::poradie_vopred(std::int32_t pocet, const zdroj_nahody& zdroj)
+    : pocet_(static_cast<std::uint32_t>(pocet)), poradie_(pocet, zdroj) {
+#ifndef _WIN32
+  if (pocet < kNajmenejPreVlakno) return;
+  kruh_.reset(new std::int32_t[kKruh]);  // NOLINT(cppcoreguidelines-owning-memory): left uninitialized
+  const vsetky_signaly_blokovane blokovane;
+  try {
+    vlakno_ = std::thread(&poradie_vopred::tahaj, this);
+  } catch (const std::system_error&) {
+    // The system has no thread to give (EAGAIN): the listing draws the order itself, the same order.
+  }
+#endif
+}
+
+poradie_vopred::~poradie_vopred() {
+  if (!vlakno_.joinable()) return;
+  uvolnene_.store(kZastav, std::memory_order_release);
+  uvolnene_.notify_one();
+  vlakno_.join();
+}
+
+void poradie_vopred::tahaj() {
+  try {
+    std::uint32_t uvolnene = 0;  // the last count of taken indices loaded
+    for (std::uint32_t k = 0; k < pocet_;) {
+      // Room for kDavka more, or for what is left.
+      const std::uint32_t koniec = std::min(pocet_, k + kDavka);
+      while (koniec - uvolnene > kKruh) {
+        uvolnene_.wait(uvolnene, std::memory_order_acquire);
+        uvolnene = uvolnene_.load(std::memory_order_acquire);
+        if (uvolnene == kZastav) return;
+      }
+      for (; k < koniec; ++k) kruh_[k % kKruh] = poradie_.dalsie();
+      vytiahnute_.store(k, std::memory_order_release);
+      vytiahnute_.notify_one();
+      // The listing may have stopped meanwhile.
+      if (uvolnene_.load(std::memory_order_relaxed) == kZastav) return;
+    }
+  } catch (...) {
+    chyba_ = std::current_exception();
+    vytiahnute_.store(kZlyhanie, std::memory_order_release);
+    vytiahnute_.notify_one();
+  }
+}
+
+void poradie_vopred::dopln() {
+  uvolnene_.store(prevzate_, std::memory_order_release);
+  uvolnene_.notify_one();
+  std::uint32_t vytiahnute = vytiahnute_.load(std::memory_order_acquire);
+  while (vytiahnute == prevzate_) {
+    vytiahnute_.wait(vytiahnute, std::memory_order_acquire);
+    vytiahnute = vytiahnute_.load(std::memory_order_acquire);
+  }
+  if (vytiahnute == kZlyhanie) std::rethrow_exception(chyba_);
+  // The next publication comes at the next multiple of kDavka.
+  hranica_ = std::min(vytiahnute, (prevzate_ / kDavka + 1) * kDavka);
+}
+
+}  // namespace nahodny_playlist

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// The random play order, drawn ahead of the listing by a thread of its own.
+#ifndef NAHODNY_PLAYLIST_PORADIE_VOPRED_H_
+#define NAHODNY_PLAYLIST_PORADIE_VOPRED_H_
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "poradie.h"
+
+namespace nahodny_playlist {
+
+// The order of `poradie`, index for index, given to the listing as it asks. For a count of at least
+// kNajmenejPreVlakno (on POSIX systems) a second thread draws it from the moment this is made, while the file is
+// still being read, into a ring of kKruh indices: it stays at most that many indices ahead of those the listing
+// has taken, and waits while the ring is full. For a smaller count, or where the thread cannot be started, the
+// listing draws each index itself when it asks for it: the same order either way.
+//
+// The two threads share the ring and two counters and nothing else: the thread alone touches the order's bits
+// and the source while it runs, the listing alone what the ring gives it. The thread fills slots and then
+// publishes how many it has drawn (a release store); the listing reads only slots below the count it loaded
+// (acquire), and publishes how many it has taken, below which the thread may fill again.
+class poradie_vopred {
+ public:
+  // Indices in the ring: 256 KiB, a small fraction of the memory of a file of that many songs.
+  static constexpr std::uint32_t kKruh = std::uint32_t{1} << 16;
+  // The smallest count drawn by a thread: below it a thread's start costs more than it saves.
+  static constexpr std::int32_t kNajmenejPreVlakno = std::int32_t{1} << 16;
+
+  // The order of the indices 0 to `pocet` - 1 (`pocet` >= 0) drawn from `zdroj`, which must outlive this and is
+  // called by no one else meanwhile. Throws std::bad_alloc when the order's bits or the ring do not fit in
+  // memory: everything is allocated here, so the thread allocates nothing. The thread starts with every signal
+  // blocked, so that every signal goes to the program's own thread.
+  poradie_vopred(std::int32_t pocet, const zdroj_nahody& zdroj);
+  // Stops the thread (it draws at most the ring's worth past what the listing took) and waits for its end.
+  ~poradie_vopred();
+  poradie_vopred(const poradie_vopred&) = delete;
+  poradie_vopred& operator=(const poradie_vopred&) = delete;
+  poradie_vopred(poradie_vopred&&) = delete;
+  poradie_vopred& operator=(poradie_vopred&&) = delete;
+
+  // The index of the next place (fewer than `pocet` taken so far). Throws what the source threw in the thread.
+  std::int32_t dalsie() {
+    if (!vlakno_.joinable()) return poradie_.dalsie();
+    if (prevzate_ == hranica_) dopln();
+    return kruh_[prevzate_++ % kKruh];
+  }
+
+  // Whether a thread draws this order.
+  [[nodiscard]] bool vo_vlakne() const { return vlakno_.joinable(); }
+
+ private:
+  // The `vytiahnute_` that says the source threw: kruh_ holds nothing more.
+  static constexpr std::uint32_t kZlyhanie = 0xFFFFFFFF;
+  // The `uvolnene_` that tells the thread to stop.
+  static constexpr std::uint32_t kZastav = 0xFFFFFFFF;
+  // Indices the thread draws between two publications of its count, and the listing takes between two of its.
+  static constexpr std::uint32_t kDavka = kKruh / 8;
+
+  // The thread's work: draws the order into the ring.
+  void tahaj();
+  // Publishes what the listing has taken and waits for at least one more index drawn.
+  void dopln();
+
+  std::uint32_t pocet_;
+  poradie poradie_;
+  std::unique_ptr<std::int32_t[]> kruh_;  // index k of the order at k % kKruh
+  std::atomic<std::uint32_t> vytiahnute_{0};      // indices drawn into the ring, or kZlyhanie
+  std::atomic<std::uint32_t> uvolnene_{0};        // indices the listing has taken, or kZastav
+  std::exception_ptr chyba_;                      // what the source threw; set before kZlyhanie is published
+  std::uint32_t prevzate_ = 0;                    // the listing's: indices taken
+  std::uint32_t hranica_ = 0;                     // the listing's: taken up to here without looking at the thread
+  std::thread vlakno_;                            // last: it starts once everything else is made
+};
+
+}  // namespace nahodny_playlist
+
+#endif  // NAHODNY_PLAYLIST_PORADIE_VOPRED_H_
