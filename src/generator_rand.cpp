@@ -13,11 +13,29 @@ generator_rand::generator_rand() {
   random_data stav{};
   initstate_r(1, pamat, sizeof pamat, &stav);
   const auto prvy = static_cast<std::size_t>(stav.fptr - stav.state);
-  for (std::size_t k = 0; k < kStupen; ++k) kruh_[k] = static_cast<std::uint32_t>(stav.state[(prvy + k) % kStupen]);
-  pred_tromi_ = kruh_[kStupen - 3];
-  pred_dvoma_ = kruh_[kStupen - 2];
-  posledny_ = kruh_[kStupen - 1];
+  for (std::size_t k = 0; k < kStupen; ++k) stav_[k] = static_cast<std::uint32_t>(stav.state[(prvy + k) % kStupen]);
 #endif
 }
+
+#ifdef __GLIBC__
+void generator_rand::dopln() {
+  // stav_[k] is r[i - 31 + k]; each round replaces it with r[i + k], so r[i - 3] is the word written three before,
+  // kept in a register as the two after it.
+  std::uint32_t pred_tromi = stav_[kStupen - 3];
+  std::uint32_t pred_dvoma = stav_[kStupen - 2];
+  std::uint32_t posledny = stav_[kStupen - 1];
+  for (std::size_t kolo = 0; kolo < kVopred / kStupen; ++kolo) {
+    for (std::size_t k = 0; k < kStupen; ++k) {
+      const std::uint32_t hodnota = stav_[k] + pred_tromi;
+      stav_[k] = hodnota;
+      pred_tromi = pred_dvoma;
+      pred_dvoma = posledny;
+      posledny = hodnota;
+      hodnoty_[kolo * kStupen + k] = static_cast<std::int32_t>(hodnota >> 1);
+    }
+  }
+  citane_ = 0;
+}
+#endif
 
 }  // namespace nahodny_playlist

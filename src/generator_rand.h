@@ -14,8 +14,10 @@ namespace nahodny_playlist {
 //
 // With the GNU C library rand is random(3) behind a lock, unseeded as if seeded with 1: over rand's 128 bytes
 // (TYPE_3) the additive generator r[i] = r[i - 3] + r[i - 31] (mod 2^32), each value r[i] >> 1. Here it starts
-// from the state that the library's initstate_r(1, ...) makes over 128 bytes, and steps with the 31 words in a
-// ring and the last three in members of their own, so that no step waits for a word that a step just stored.
+// from the state that the library's initstate_r(1, ...) makes over 128 bytes, and makes kVopred values at a time
+// into an array that the calls then read: the last three words stay in registers, so that no step waits for a
+// word that a step just stored (stepped one value a call, with them in members, the program took 1.08 times as
+// long at 10^6 songs, AMD EPYC, 2 cores, warm runs).
 // Through random_r, a call into the library a value, the program takes 1.12 times as long at 10^5 songs and 1.15
 // times at 10^6 (AMD EPYC, 2 cores, warm runs); through rand itself longer still.
 //
@@ -36,13 +38,8 @@ class generator_rand {
   // The next value, as the next call of std::rand would give it in a process where only this generator draws.
   int operator()() {
 #if defined(__GLIBC__)
-    const std::uint32_t hodnota = kruh_[poloha_] + pred_tromi_;
-    kruh_[poloha_] = hodnota;
-    pred_tromi_ = pred_dvoma_;
-    pred_dvoma_ = posledny_;
-    posledny_ = hodnota;
-    poloha_ = poloha_ + 1 == kStupen ? 0 : poloha_ + 1;
-    return static_cast<int>(hodnota >> 1);
+    if (citane_ == kVopred) dopln();
+    return hodnoty_[citane_++];
 #elif defined(_WIN32)
     stav_ = stav_ * 214013U + 2531011U;
     return static_cast<int>(stav_ >> 16 & 0x7FFFU);
@@ -54,11 +51,15 @@ class generator_rand {
  private:
 #if defined(__GLIBC__)
   static constexpr std::size_t kStupen = 31;  // the words of the state (TYPE_3)
-  std::uint32_t kruh_[kStupen] = {};  // kruh_[poloha_] is r[i - 31], the word the next step replaces
-  std::size_t poloha_ = 0;
-  std::uint32_t pred_tromi_ = 0;  // r[i - 3]
-  std::uint32_t pred_dvoma_ = 0;  // r[i - 2]
-  std::uint32_t posledny_ = 0;    // r[i - 1]
+  static constexpr std::uint16_t kVopred = 4 * kStupen;  // values made at a time: every word replaced 4 times
+
+  // Makes the next kVopred values.
+  void dopln();
+
+  std::uint32_t stav_[kStupen] = {};  // r[i - 31] to r[i - 1], the oldest first
+  std::int32_t hodnoty_[kVopred] = {};
+  // The values of hodnoty_ read; 16 bits, a type that no store of the order's can alias, so it stays in a register.
+  std::uint16_t citane_ = kVopred;
 #elif defined(_WIN32)
   std::uint32_t stav_ = 1;
 #endif
