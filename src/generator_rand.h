@@ -50,7 +50,7 @@ class generator_rand {
 
  private:
 #if defined(__GLIBC__)
-  static constexpr std::size_t kStupen = 31;  // the words of the state (TYPE_3)
+  static constexpr std::size_t kStupen = 31;             // the words of the state (TYPE_3)
   static constexpr std::uint16_t kVopred = 4 * kStupen;  // values made at a time: every word replaced 4 times
 
   // Makes the next kVopred values.

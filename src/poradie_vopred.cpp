@@ -59,9 +59,10 @@ poradie_vopred::~poradie_vopred() {
 }
 
 void poradie_vopred::tahaj() {
+  std::uint32_t k = 0;  // indices drawn into the ring
   try {
     std::uint32_t uvolnene = 0;  // the last count of taken indices loaded
-    for (std::uint32_t k = 0; k < pocet_;) {
+    while (k < pocet_) {
       // Room for kDavka more, or for what is left.
       const std::uint32_t koniec = std::min(pocet_, k + kDavka);
       while (koniec - uvolnene > kKruh) {
@@ -77,6 +78,7 @@ void poradie_vopred::tahaj() {
     }
   } catch (...) {
     chyba_ = std::current_exception();
+    pred_chybou_ = k;
     vytiahnute_.store(kZlyhanie, std::memory_order_release);
     vytiahnute_.notify_one();
   }
@@ -90,7 +92,11 @@ void poradie_vopred::dopln() {
     vytiahnute_.wait(vytiahnute, std::memory_order_acquire);
     vytiahnute = vytiahnute_.load(std::memory_order_acquire);
   }
-  if (vytiahnute == kZlyhanie) std::rethrow_exception(chyba_);
+  if (vytiahnute == kZlyhanie) {
+    // The indices drawn before the failure are given first.
+    if (prevzate_ == pred_chybou_) std::rethrow_exception(chyba_);
+    vytiahnute = pred_chybou_;
+  }
   // The next publication comes at the next multiple of kDavka.
   hranica_ = std::min(vytiahnute, (prevzate_ / kDavka + 1) * kDavka);
 }

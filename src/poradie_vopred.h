@@ -30,6 +30,12 @@ class poradie_vopred {
   static constexpr std::uint32_t kKruh = std::uint32_t{1} << 16;
   // The smallest count drawn by a thread: below it a thread's start costs more than it saves.
   static constexpr std::int32_t kNajmenejPreVlakno = std::int32_t{1} << 16;
+  // Whether a large count is drawn by a thread here: on POSIX systems. The Windows build draws in the listing.
+#ifdef _WIN32
+  static constexpr bool kVlakno = false;
+#else
+  static constexpr bool kVlakno = true;
+#endif
 
   // The order of the indices 0 to `pocet` - 1 (`pocet` >= 0) drawn from `zdroj`, which must outlive this and is
   // called by no one else meanwhile. Throws std::bad_alloc when the order's bits or the ring do not fit in
@@ -68,13 +74,15 @@ class poradie_vopred {
 
   std::uint32_t pocet_;
   poradie poradie_;
-  std::unique_ptr<std::int32_t[]> kruh_;  // index k of the order at k % kKruh
-  std::atomic<std::uint32_t> vytiahnute_{0};      // indices drawn into the ring, or kZlyhanie
-  std::atomic<std::uint32_t> uvolnene_{0};        // indices the listing has taken, or kZastav
-  std::exception_ptr chyba_;                      // what the source threw; set before kZlyhanie is published
-  std::uint32_t prevzate_ = 0;                    // the listing's: indices taken
-  std::uint32_t hranica_ = 0;                     // the listing's: taken up to here without looking at the thread
-  std::thread vlakno_;                            // last: it starts once everything else is made
+  std::unique_ptr<std::int32_t[]> kruh_;      // index k of the order at k % kKruh
+  std::atomic<std::uint32_t> vytiahnute_{0};  // indices drawn into the ring, or kZlyhanie
+  std::atomic<std::uint32_t> uvolnene_{0};    // indices the listing has taken, or kZastav
+  // What the source threw, and the indices drawn into the ring before it: set before kZlyhanie is published.
+  std::exception_ptr chyba_;
+  std::uint32_t pred_chybou_ = 0;
+  std::uint32_t prevzate_ = 0;  // the listing's: indices taken
+  std::uint32_t hranica_ = 0;   // the listing's: taken up to here without looking at the thread
+  std::thread vlakno_;          // last: it starts once everything else is made
 };
 
 }  // namespace nahodny_playlist
