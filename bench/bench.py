@@ -229,6 +229,23 @@ def zmeraj_velkost(pocet, args):
     }
 
 
+def stroj():
+    """The machine the figures come from: the processor's model name (as lscpu gives it), the cores this run may
+    use, and that the runs were warm (back to back, the file in the page cache)."""
+    model = "an unknown processor"
+    try:
+        vystup = subprocess.run(["lscpu"], capture_output=True, text=True, check=True).stdout
+        for riadok in vystup.splitlines():
+            if riadok.startswith("Model name:"):
+                model = riadok.split(":", 1)[1].strip()
+                break
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    jadra = sorted(os.sched_getaffinity(0))
+    return (f"Measured on {model}, {len(jadra)} of {os.cpu_count()} cores ({','.join(map(str, jadra))}), "
+            "warm runs (back to back, the playlist in the page cache).")
+
+
 def vypis_tabulky(vysledky, baseline, wine, len_baseline=False):
     # (heading, the figure of one size) of every column measured
     stlpce = [("songs", lambda p, v: f"{p:,}")]
@@ -317,6 +334,8 @@ def main():
         zaciatok = time.perf_counter()
         vysledky[pocet] = zmeraj_velkost(pocet, args)
         ohlas(f"{pocet:,} songs measured in {time.perf_counter() - zaciatok:.0f} s")
+    print(stroj())
+    print()
     vypis_tabulky(vysledky, args.baseline, args.wine, args.only_baseline)
 
 

@@ -30,6 +30,7 @@ int volania_na_tah(std::int32_t pocet, const zdroj_nahody& zdroj) {
   return volania;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): made by tah alone, and by the table test
 zvysok_po_deleni::zvysok_po_deleni(std::int64_t delitel, int bity) : delitel_(static_cast<std::uint64_t>(delitel)) {
   if (delitel < 1 || delitel > 0x7FFFFFFF) throw std::invalid_argument("zvysok_po_deleni: the divisor is out of range");
   if (bity < 0 || bity > 62) throw std::invalid_argument("zvysok_po_deleni: the numbers are out of range");
@@ -71,9 +72,9 @@ std::uint64_t zvysok_po_deleni::podiel(std::uint64_t x) const {
 
 namespace {
 
-// The bits of every number that a draw of `volania` calls of a source of values 0 to `max` can make.
-int bity_tahu(int volania, int max) {
-  const auto zaklad = static_cast<std::uint64_t>(max) + 1;
+// The bits of every number that a draw of `volania` calls of `zdroj` can make.
+int bity_tahu(int volania, const zdroj_nahody& zdroj) {
+  const auto zaklad = static_cast<std::uint64_t>(zdroj.max()) + 1;
   std::uint64_t najvacsie = 1;
   for (int volanie = 0; volanie < volania; ++volanie) najvacsie *= zaklad;
   return static_cast<int>(std::bit_width(najvacsie - 1));
@@ -85,7 +86,7 @@ tah::tah(std::int32_t pocet, const zdroj_nahody& zdroj)
     : zdroj_(zdroj),
       volania_(volania_na_tah(pocet, zdroj)),
       zaklad_(static_cast<std::uint64_t>(zdroj.max()) + 1),
-      zvysok_(std::max<std::int32_t>(pocet, 1), bity_tahu(volania_, zdroj.max())) {}
+      zvysok_(std::max<std::int32_t>(pocet, 1), bity_tahu(volania_, zdroj)) {}
 
 std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj) { return tah{pocet, zdroj}(); }
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef _WIN32
@@ -151,6 +152,9 @@ TEST(PoradieVopred, AStoppedListingLeavesAtMostTheRingDrawn) {
 // come from every signal number, and what a thread cannot block (SIGKILL, SIGSTOP, the C library's own between
 // the standard signals and SIGRTMIN) is left out.
 TEST(PoradieVopred, TheDrawingThreadBlocksEverySignal) {
+  if (!std::string_view(NP_EMULATOR).empty()) {
+    GTEST_SKIP() << "under qemu-user /proc/self/task shows the emulator's own threads and their masks";
+  }
   namespace fs = std::filesystem;
   // The source stops the thread in its first call until the mask has been read.
   std::atomic<bool> v_zdroji{false};
