@@ -16,10 +16,10 @@ namespace nahodny_playlist {
 // (TYPE_3) the additive generator r[i] = r[i - 3] + r[i - 31] (mod 2^32), each value r[i] >> 1. Here it starts
 // from the state that the library's initstate_r(1, ...) makes over 128 bytes, and makes kVopred values at a time
 // into an array that the calls then read: the last three words stay in registers, so that no step waits for a
-// word that a step just stored (stepped one value a call, with them in members, the program took 1.08 times as
-// long at 10^6 songs, AMD EPYC, 2 cores, warm runs).
-// Through random_r, a call into the library a value, the program takes 1.12 times as long at 10^5 songs and 1.15
-// times at 10^6 (AMD EPYC, 2 cores, warm runs); through rand itself longer still.
+// word that a step just stored: stepped one value a call with them in members, the program took 1.05 times as long
+// at 10^5 songs and 1.09 times at 10^6. Through random_r, a call into the library a value, it took 1.05 times as long
+// at 10^5 songs, 1.00 times at 10^6, where the drawing thread keeps the draws off the listing's way (AMD EPYC,
+// 2 cores pinned, warm runs, 11 pairs).
 //
 // With the Windows runtime rand is the linear congruential generator s = 214013 s + 2531011 (mod 2^32) from
 // s = 1, each value bits 16 to 30 of s; it is written out here the same way. Everywhere else it is std::rand itself.

@@ -47,7 +47,8 @@ int volania_na_tah(std::int32_t pocet, const zdroj_nahody& zdroj);
 // x % d by a multiplication and a shift, for every x below 2^`bity` (at most 62) and one d from 1 to 2^31 - 1:
 // with l = ceil(log2 d) and m = ceil(2^(bity + l) / d), x / d is (x * m) >> (bity + l) exactly, since
 // m * d - 2^(bity + l) < d <= 2^l (the condition of Granlund and Montgomery, "Division by invariant integers using
-// multiplication", 1994). A division takes tens of cycles, the multiplication a few.
+// multiplication", 1994). On the AMD EPYC it was measured on (2 cores pinned, warm runs) its division is fast: with
+// `%` instead the program took 0.99 of the time at 10^5 songs and 0.97 at 10^6 (1.03 at 10^4 without the thread).
 class zvysok_po_deleni {
  public:
   // Throws std::invalid_argument when `delitel` is not from 1 to 2^31 - 1 or `bity` not from 0 to 62.

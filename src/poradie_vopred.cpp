@@ -2,19 +2,19 @@
 // The order drawn ahead: the drawing thread, and the ring that it hands the indices over in.
 #include "poradie_vopred.h"
 
-#include <algorithm>
-#include <system_error>
-
 #ifndef _WIN32
 #include <pthread.h>
 #include <signal.h>
+
+#include <algorithm>
+#include <system_error>
 #endif
 
 namespace nahodny_playlist {
 
+#ifndef _WIN32
 namespace {
 
-#ifndef _WIN32
 // Every signal blocked in the thread that makes it, and the mask as it was again when it goes: a thread started
 // meanwhile starts with every signal blocked.
 class vsetky_signaly_blokovane {
@@ -33,13 +33,17 @@ class vsetky_signaly_blokovane {
  private:
   sigset_t povodne_{};
 };
-#endif
 
 }  // namespace
+#endif
 
+#ifdef _WIN32
+poradie_vopred::poradie_vopred(std::int32_t pocet, const zdroj_nahody& zdroj) : poradie_(pocet, zdroj) {}
+
+poradie_vopred::~poradie_vopred() = default;
+#else
 poradie_vopred::poradie_vopred(std::int32_t pocet, const zdroj_nahody& zdroj)
-    : pocet_(static_cast<std::uint32_t>(pocet)), poradie_(pocet, zdroj) {
-#ifndef _WIN32
+    : poradie_(pocet, zdroj), pocet_(static_cast<std::uint32_t>(pocet)) {
   if (pocet < kNajmenejPreVlakno) return;
   kruh_.reset(new std::int32_t[kKruh]);  // NOLINT(cppcoreguidelines-owning-memory): left uninitialized
   const vsetky_signaly_blokovane blokovane;
@@ -48,7 +52,6 @@ poradie_vopred::poradie_vopred(std::int32_t pocet, const zdroj_nahody& zdroj)
   } catch (const std::system_error&) {
     // The system has no thread to give (EAGAIN): the listing draws the order itself, the same order.
   }
-#endif
 }
 
 poradie_vopred::~poradie_vopred() {
@@ -100,5 +103,6 @@ void poradie_vopred::dopln() {
   // The next publication comes at the next multiple of kDavka.
   hranica_ = std::min(vytiahnute, (prevzate_ / kDavka + 1) * kDavka);
 }
+#endif
 
 }  // namespace nahodny_playlist

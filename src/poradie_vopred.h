@@ -3,12 +3,14 @@
 #ifndef NAHODNY_PLAYLIST_PORADIE_VOPRED_H_
 #define NAHODNY_PLAYLIST_PORADIE_VOPRED_H_
 
-#include <atomic>
-#include <cstddef>
 #include <cstdint>
+
+#ifndef _WIN32
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <thread>
+#endif
 
 #include "poradie.h"
 
@@ -26,9 +28,11 @@ namespace nahodny_playlist {
 // (acquire), and publishes how many it has taken, below which the thread may fill again.
 class poradie_vopred {
  public:
-  // Indices in the ring: 256 KiB, a small fraction of the memory of a file of that many songs.
+  // Indices in the ring: 256 KiB, a small fraction of the memory of a file of that many songs. With 2^18 the program
+  // took 0.99 of the time at 10^5 songs and 0.95 at 10^6, for 4 times the memory and the draws a failed write leaves.
   static constexpr std::uint32_t kKruh = std::uint32_t{1} << 16;
-  // The smallest count drawn by a thread: below it a thread's start costs more than it saves.
+  // The smallest count drawn by a thread. Without the thread the program takes 1.20 times as long at 10^6 songs,
+  // 0.98 times at 10^5 (AMD EPYC, 2 cores pinned, warm runs, 11 pairs): below that it saves nothing.
   static constexpr std::int32_t kNajmenejPreVlakno = std::int32_t{1} << 16;
   // Whether a large count is drawn by a thread here: on POSIX systems. The Windows build draws in the listing.
 #ifdef _WIN32
@@ -51,15 +55,27 @@ class poradie_vopred {
 
   // The index of the next place (fewer than `pocet` taken so far). Throws what the source threw in the thread.
   std::int32_t dalsie() {
-    if (!vlakno_.joinable()) return poradie_.dalsie();
-    if (prevzate_ == hranica_) dopln();
-    return kruh_[prevzate_++ % kKruh];
+#ifndef _WIN32
+    if (vlakno_.joinable()) {
+      if (prevzate_ == hranica_) dopln();
+      return kruh_[prevzate_++ % kKruh];
+    }
+#endif
+    return poradie_.dalsie();
   }
 
   // Whether a thread draws this order.
-  [[nodiscard]] bool vo_vlakne() const { return vlakno_.joinable(); }
+  [[nodiscard]] bool vo_vlakne() const {
+#ifndef _WIN32
+    return vlakno_.joinable();
+#else
+    return false;
+#endif
+  }
 
  private:
+  poradie poradie_;
+#ifndef _WIN32
   // The `vytiahnute_` that says the source threw: kruh_ holds nothing more.
   static constexpr std::uint32_t kZlyhanie = 0xFFFFFFFF;
   // The `uvolnene_` that tells the thread to stop.
@@ -73,7 +89,6 @@ class poradie_vopred {
   void dopln();
 
   std::uint32_t pocet_;
-  poradie poradie_;
   std::unique_ptr<std::int32_t[]> kruh_;      // index k of the order at k % kKruh
   std::atomic<std::uint32_t> vytiahnute_{0};  // indices drawn into the ring, or kZlyhanie
   std::atomic<std::uint32_t> uvolnene_{0};    // indices the listing has taken, or kZastav
@@ -83,6 +98,7 @@ class poradie_vopred {
   std::uint32_t prevzate_ = 0;  // the listing's: indices taken
   std::uint32_t hranica_ = 0;   // the listing's: taken up to here without looking at the thread
   std::thread vlakno_;          // last: it starts once everything else is made
+#endif
 };
 
 }  // namespace nahodny_playlist
