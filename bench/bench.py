@@ -29,6 +29,9 @@ its own: a child started straight from this script would inherit the script's ow
 larger of the two across exec), so the program is started from a small shell and waited for here as an
 orphan (this script is made the subreaper of its descendants).
 
+The output starts with the machine it was measured on: the processor's model name (lscpu), the cores this run may
+use (taskset -c sets them) and that the runs were warm.
+
 --check makes sure first that the program and the pipeline list the same records, each as often, and that the
 program and the baseline print the same bytes. The figures are printed, never judged: the machine may be busy.
 
