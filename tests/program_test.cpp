@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ios>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -293,6 +295,14 @@ TEST(Spusti, AFailedWriteEndsTheListingAndItsDraws) {
       ++vypisane;
     }
     EXPECT_LE(volania, volania_pre(kPocet, vypisane + kNavyse)) << "songs drawn after the output failed";
+#ifdef __linux__
+    // The system says how many threads the process has: the drawing thread must have ended.
+    if (std::string_view(NP_EMULATOR).empty()) {
+      std::size_t vlakna = 0;
+      for ([[maybe_unused]] const auto& vlakno : std::filesystem::directory_iterator("/proc/self/task")) ++vlakna;
+      EXPECT_EQ(vlakna, 1U) << "a thread outlives the run";
+    }
+#endif
   }
 }
 
