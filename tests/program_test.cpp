@@ -256,25 +256,28 @@ std::uint64_t volania_pre(std::int32_t pocet, std::int32_t indexy) {
 }
 
 TEST(Spusti, AFailedWriteEndsTheListingAndItsDraws) {
-  // A million songs of one: unstopped, the listing would draw each of them. A failed write may leave drawn for
-  // nothing at most: the songs of the batch that failed (a record takes 54 bytes at least), the songs the listing
-  // draws ahead (16) and the drawing thread's ring.
-  constexpr std::int32_t kPocet = 1000000;
+  // 200,000 songs of one, three times the ring's worth and about ten batches: unstopped, the listing would draw each of
+  // them. A failed write may leave drawn for nothing at most: the songs of the batch that failed (a record takes 54
+  // bytes at least), the songs the listing draws ahead (16) and the drawing thread's ring.
+  constexpr std::int32_t kPocet = 200000;
   constexpr std::size_t kNajkratsiZaznam = 54;
   constexpr auto kNavyse =
       static_cast<std::int32_t>(playlist::kVelkostDavky / kNajkratsiZaznam + 16 + poradie_vopred::kKruh);
   const std::string obsah = std::to_string(kPocet) + "\nA\nB\n1\n";
-  const std::string zaciatok = "pocet pesniciek v playliste je :1000000\n\nNahodny playlist\n";
+  const std::string zaciatok = "pocet pesniciek v playliste je :200000\n\nNahodny playlist\n";
   struct pripad {
     std::size_t najviac;
-    const char* preco;
+    std::string preco;
   };
-  const pripad pripady[] = {
+  std::vector<pripad> pripady = {
       {0, "the first write fails"},
       {zaciatok.size(), "the heading goes out, the first batch fails"},
-      {zaciatok.size() + playlist::kVelkostDavky + 10, "a batch goes out, the next one fails"},
-      {zaciatok.size() + 10 * playlist::kVelkostDavky + 10, "ten batches go out, past the ring's worth of songs"},
   };
+  // Every batch's write in turn fails, a little way into it.
+  for (std::size_t davka = 1; zaciatok.size() + davka * playlist::kVelkostDavky < kPocet * kNajkratsiZaznam; ++davka) {
+    pripady.push_back({zaciatok.size() + davka * playlist::kVelkostDavky + 10,
+                       std::to_string(davka) + " batches go out, the next one fails"});
+  }
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
     std::istringstream subor(obsah);
