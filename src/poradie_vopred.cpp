@@ -7,7 +7,7 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <system_error>
+#include <cstddef>
 #endif
 
 namespace nahodny_playlist {
@@ -46,19 +46,28 @@ poradie_vopred::poradie_vopred(std::int32_t pocet, const zdroj_nahody& zdroj)
     : poradie_(pocet, zdroj), pocet_(static_cast<std::uint32_t>(pocet)) {
   if (pocet < kNajmenejPreVlakno) return;
   kruh_.reset(new std::int32_t[kKruh]);  // NOLINT(cppcoreguidelines-owning-memory): left uninitialized
-  const vsetky_signaly_blokovane blokovane;
-  try {
-    vlakno_ = std::thread(&poradie_vopred::tahaj, this);
-  } catch (const std::system_error&) {
-    // The system has no thread to give (EAGAIN): the listing draws the order itself, the same order.
+  // A stack of kZasobnik bytes, not the default of the stack's limit (8 MiB of address space, often): with it a run
+  // under a limit of address space (ulimit -v) fits where one without the thread does.
+  pthread_attr_t vlastnosti;
+  if (pthread_attr_init(&vlastnosti) != 0) return;
+  pthread_attr_setstacksize(&vlastnosti, std::max<std::size_t>(kZasobnik, PTHREAD_STACK_MIN));
+  {
+    const vsetky_signaly_blokovane blokovane;
+    const auto spusti = [](void* poradie) -> void* {
+      static_cast<poradie_vopred*>(poradie)->tahaj();
+      return nullptr;
+    };
+    // Where the system has no thread to give (EAGAIN), the listing draws the order itself, the same order.
+    bezi_ = pthread_create(&vlakno_, &vlastnosti, spusti, this) == 0;
   }
+  pthread_attr_destroy(&vlastnosti);
 }
 
 poradie_vopred::~poradie_vopred() {
-  if (!vlakno_.joinable()) return;
+  if (!bezi_) return;
   uvolnene_.store(kZastav, std::memory_order_release);
   uvolnene_.notify_one();
-  vlakno_.join();
+  pthread_join(vlakno_, nullptr);
 }
 
 void poradie_vopred::tahaj() {

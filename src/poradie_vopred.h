@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #ifndef _WIN32
+#include <pthread.h>
+
 #include <atomic>
 #include <exception>
 #include <memory>
-#include <thread>
 #endif
 
 #include "poradie.h"
@@ -56,7 +57,7 @@ class poradie_vopred {
   // The index of the next place (fewer than `pocet` taken so far). Throws what the source threw in the thread.
   std::int32_t dalsie() {
 #ifndef _WIN32
-    if (vlakno_.joinable()) {
+    if (bezi_) {
       if (prevzate_ == hranica_) dopln();
       return kruh_[prevzate_++ % kKruh];
     }
@@ -67,7 +68,7 @@ class poradie_vopred {
   // Whether a thread draws this order.
   [[nodiscard]] bool vo_vlakne() const {
 #ifndef _WIN32
-    return vlakno_.joinable();
+    return bezi_;
 #else
     return false;
 #endif
@@ -85,6 +86,9 @@ class poradie_vopred {
 
   // The thread's work: draws the order into the ring.
   void tahaj();
+  // The drawing thread's stack: its draws take a few hundred bytes, an exception a few KiB.
+  static constexpr std::size_t kZasobnik = std::size_t{256} << 10;
+
   // Publishes what the listing has taken and waits for at least one more index drawn.
   void dopln();
 
@@ -97,7 +101,8 @@ class poradie_vopred {
   std::uint32_t pred_chybou_ = 0;
   std::uint32_t prevzate_ = 0;  // the listing's: indices taken
   std::uint32_t hranica_ = 0;   // the listing's: taken up to here without looking at the thread
-  std::thread vlakno_;          // last: it starts once everything else is made
+  pthread_t vlakno_{};
+  bool bezi_ = false;  // vlakno_ runs, or has run, and is joined in the destructor
 #endif
 };
 
