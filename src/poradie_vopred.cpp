@@ -50,7 +50,7 @@ poradie_vopred::poradie_vopred(std::int32_t pocet, const zdroj_nahody& zdroj)
   // under a limit of address space (ulimit -v) fits where one without the thread does.
   pthread_attr_t vlastnosti;
   if (pthread_attr_init(&vlastnosti) != 0) return;
-  pthread_attr_setstacksize(&vlastnosti, std::max<std::size_t>(kZasobnik, PTHREAD_STACK_MIN));
+  pthread_attr_setstacksize(&vlastnosti, std::max(kZasobnik, static_cast<std::size_t>(PTHREAD_STACK_MIN)));
   {
     const vsetky_signaly_blokovane blokovane;
     const auto spusti = [](void* poradie) -> void* {
