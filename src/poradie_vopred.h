@@ -30,10 +30,11 @@ namespace nahodny_playlist {
 class poradie_vopred {
  public:
   // Indices in the ring: 256 KiB, a small fraction of the memory of a file of that many songs. With 2^18 the program
-  // took 0.99 of the time at 10^5 songs and 0.95 at 10^6, for 4 times the memory and the draws a failed write leaves.
+  // took 0.99 of the time at 10^5 songs and 0.95 at 10^6 (AMD EPYC, 2 cores pinned, warm runs, 11 pairs), for 4
+  // times the memory and the draws a failed write leaves.
   static constexpr std::uint32_t kKruh = std::uint32_t{1} << 16;
-  // The smallest count drawn by a thread. Without the thread the program takes 1.20 times as long at 10^6 songs,
-  // 0.98 times at 10^5 (AMD EPYC, 2 cores pinned, warm runs, 11 pairs): below that it saves nothing.
+  // The smallest count drawn by a thread. Without the thread the program takes 1.20 times as long at 10^6 songs and
+  // 0.98 times at 10^5 (AMD EPYC, 2 cores pinned, warm runs, 11 pairs): a smaller count has too few draws to hide.
   static constexpr std::int32_t kNajmenejPreVlakno = std::int32_t{1} << 16;
   // Whether a large count is drawn by a thread here: on POSIX systems. The Windows build draws in the listing.
 #ifdef _WIN32
