@@ -29,6 +29,9 @@ its own: a child started straight from this script would inherit the script's ow
 larger of the two across exec), so the program is started from a small shell and waited for here as an
 orphan (this script is made the subreaper of its descendants).
 
+The output starts with the machine it was measured on: the processor's model name (lscpu), the cores this run may
+use (taskset -c sets them) and that the runs were warm.
+
 --check makes sure first that the program and the pipeline list the same records, each as often, and that the
 program and the baseline print the same bytes. The figures are printed, never judged: the machine may be busy.
 
@@ -229,6 +232,23 @@ def zmeraj_velkost(pocet, args):
     }
 
 
+def stroj():
+    """The machine the figures come from: the processor's model name (as lscpu gives it), the cores this run may
+    use, and that the runs were warm (back to back, the file in the page cache)."""
+    model = "an unknown processor"
+    try:
+        vystup = subprocess.run(["lscpu"], capture_output=True, text=True, check=True).stdout
+        for riadok in vystup.splitlines():
+            if riadok.startswith("Model name:"):
+                model = riadok.split(":", 1)[1].strip()
+                break
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    jadra = sorted(os.sched_getaffinity(0))
+    return (f"Measured on {model}, {len(jadra)} of {os.cpu_count()} cores ({','.join(map(str, jadra))}), "
+            "warm runs (back to back, the playlist in the page cache).")
+
+
 def vypis_tabulky(vysledky, baseline, wine, len_baseline=False):
     # (heading, the figure of one size) of every column measured
     stlpce = [("songs", lambda p, v: f"{p:,}")]
@@ -317,6 +337,8 @@ def main():
         zaciatok = time.perf_counter()
         vysledky[pocet] = zmeraj_velkost(pocet, args)
         ohlas(f"{pocet:,} songs measured in {time.perf_counter() - zaciatok:.0f} s")
+    print(stroj())
+    print()
     vypis_tabulky(vysledky, args.baseline, args.wine, args.only_baseline)
 
 

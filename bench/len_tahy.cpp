@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // len_tahy: the draws of nahodny_playlist's random order and nothing else, the floor under the program's time
 // in bench/bench.py. For a list of N songs it makes exactly the calls of rand's generator that the program makes,
-// through the same interface: with the GNU C library random_r over a state of its own that starts where rand
-// starts (initstate_r(1, ...) over rand's 128 bytes), which takes no lock; elsewhere std::rand itself. Position
+// the generator written out as the program writes it: with the GNU C library its additive generator from the state
+// that initstate_r(1, ...) makes over rand's 128 bytes, with the last three words in registers; elsewhere
+// std::rand itself. Each index is reduced by `%`, a division, where the program multiplies. Position
 // by position it draws an index and draws again while that index is already placed, until every index has its
 // place. It reads no songs, keeps no order and lists nothing; it links nothing of the program on purpose, so
 // that it stays the cost that no change of the program can take away.
@@ -23,16 +24,41 @@ namespace {
 
 #ifdef __GLIBC__
 // rand's generator, as the program draws from it (src/generator_rand.h), written here again so that nothing of
-// the program is linked.
-alignas(std::int32_t) char pamat_stavu[128];
-random_data stav;
+// the program is linked: r[i] = r[i - 3] + r[i - 31] (mod 2^32), each value r[i] >> 1, 124 values at a time.
+constexpr std::size_t kStupen = 31;
+constexpr std::size_t kVopred = 4 * kStupen;
+std::uint32_t stav[kStupen];
+std::uint32_t hodnoty[kVopred];
+std::size_t citane = kVopred;
 
-void priprav_generator() { initstate_r(1, pamat_stavu, sizeof pamat_stavu, &stav); }
+void priprav_generator() {
+  alignas(std::int32_t) static char pamat_stavu[128];
+  random_data data{};
+  initstate_r(1, pamat_stavu, sizeof pamat_stavu, &data);
+  const auto prvy = static_cast<std::size_t>(data.fptr - data.state);
+  for (std::size_t k = 0; k < kStupen; ++k) stav[k] = static_cast<std::uint32_t>(data.state[(prvy + k) % kStupen]);
+}
+
+void dopln() {
+  std::uint32_t pred_tromi = stav[kStupen - 3];
+  std::uint32_t pred_dvoma = stav[kStupen - 2];
+  std::uint32_t posledny = stav[kStupen - 1];
+  for (std::size_t kolo = 0; kolo < kVopred / kStupen; ++kolo) {
+    for (std::size_t k = 0; k < kStupen; ++k) {
+      const std::uint32_t hodnota = stav[k] + pred_tromi;
+      stav[k] = hodnota;
+      pred_tromi = pred_dvoma;
+      pred_dvoma = posledny;
+      posledny = hodnota;
+      hodnoty[kolo * kStupen + k] = hodnota >> 1;
+    }
+  }
+  citane = 0;
+}
 
 std::uint64_t generator() {
-  std::int32_t hodnota = 0;
-  random_r(&stav, &hodnota);
-  return static_cast<std::uint64_t>(hodnota);
+  if (citane == kVopred) dopln();
+  return hodnoty[citane++];
 }
 #else
 void priprav_generator() {}

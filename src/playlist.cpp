@@ -60,7 +60,7 @@ bool playlist::mena_su_utf8() const {
   return true;
 }
 
-bool playlist::vypis_playlist(std::ostream& out, poradie& prehravanie) const {
+bool playlist::vypis_playlist(std::ostream& out, poradie_vopred& prehravanie) const {
   // The records are put together in a batch and written a batch at a time, not a record at a time.
   const std::unique_ptr<char[]> davka(new char[kVelkostDavky]);  // NOLINT(cppcoreguidelines-owning-memory)
   char* p = davka.get();

@@ -13,6 +13,7 @@
 #include "citac.h"
 #include "pamat_mien.h"
 #include "poradie.h"
+#include "poradie_vopred.h"
 #include "skladby.h"
 #include "track.h"
 
@@ -48,11 +49,11 @@ class playlist {
   // the reader cut to the limit of its length aside).
   [[nodiscard]] bool mena_su_utf8() const;
 
-  // Writes an empty line, the heading "Nahodny playlist" and every song, in the order `prehravanie` draws
-  // (made by vytvor_nahodne_poradie and not drawn from yet), to `out`, a batch of songs at a time. Returns false
-  // when a write failed (`out` is not good after it): the listing stops there and draws no more songs. Throws
-  // std::bad_alloc when the batch does not fit in memory, before anything is written.
-  bool vypis_playlist(std::ostream& out, poradie& prehravanie) const;
+  // Writes an empty line, the heading "Nahodny playlist" and every song, in the order `prehravanie` gives (made for
+  // this playlist's count and not taken from yet), to `out`, a batch of songs at a time. Returns false when a write
+  // failed (`out` is not good after it): the listing stops there and takes no more songs. Throws std::bad_alloc
+  // when the batch does not fit in memory, before anything is written, and what `prehravanie` throws.
+  bool vypis_playlist(std::ostream& out, poradie_vopred& prehravanie) const;
 
   // The track of song `index` (0 to the count - 1), in file order.
   [[nodiscard]] const track& skladba(std::int32_t index) const { return pesnicky[static_cast<std::size_t>(index)]; }

@@ -44,9 +44,52 @@ class zdroj_nahody {
 // `zdroj.max()` + 1, else as many as it takes for `zdroj.max()` + 1 to that power to reach `pocet`.
 int volania_na_tah(std::int32_t pocet, const zdroj_nahody& zdroj);
 
+// x % d by a multiplication and a shift, for every x below 2^`bity` (at most 62) and one d from 1 to 2^31 - 1:
+// with l = ceil(log2 d) and m = ceil(2^(bity + l) / d), x / d is (x * m) >> (bity + l) exactly, since
+// m * d - 2^(bity + l) < d <= 2^l (the condition of Granlund and Montgomery, "Division by invariant integers using
+// multiplication", 1994). On the AMD EPYC it was measured on (2 cores pinned, warm runs) its division is fast: with
+// `%` instead the program took 0.99 of the time at 10^5 songs and 0.97 at 10^6 (1.03 at 10^4 without the thread).
+class zvysok_po_deleni {
+ public:
+  // Throws std::invalid_argument when `delitel` is not from 1 to 2^31 - 1 or `bity` not from 0 to 62.
+  zvysok_po_deleni(std::int64_t delitel, int bity);
+
+  [[nodiscard]] std::uint64_t operator()(std::uint64_t x) const { return x - podiel(x) * delitel_; }
+
+ private:
+  [[nodiscard]] std::uint64_t podiel(std::uint64_t x) const;
+
+  std::uint64_t delitel_;
+  std::uint64_t nasobok_;  // m, below 2^63
+  int posun_;              // bity + l, at most 93
+};
+
 // One draw of an index from 0 to `pocet` - 1 (`pocet` > 0): volania_na_tah successive calls read as the digits of
 // one number in base `zdroj.max()` + 1, the first the most significant, reduced modulo `pocet` (one call: its
-// value modulo `pocet`).
+// value modulo `pocet`). What a draw needs of the count is worked out once, when it is made.
+class tah {
+ public:
+  tah(std::int32_t pocet, const zdroj_nahody& zdroj);
+
+  [[nodiscard]] std::int32_t operator()() const {
+    // The number is below zaklad^volania, which is below 2^31 * zaklad <= 2^62.
+    auto hodnota = static_cast<std::uint64_t>(zdroj_.dalsie());
+    for (int volanie = volania_; volanie > 1; --volanie) {
+      hodnota = hodnota * zaklad_ + static_cast<std::uint64_t>(zdroj_.dalsie());
+    }
+    return static_cast<std::int32_t>(zvysok_(hodnota));
+  }
+
+  [[nodiscard]] int volania() const { return volania_; }
+
+ private:
+  const zdroj_nahody& zdroj_;
+  int volania_;
+  std::uint64_t zaklad_;
+  zvysok_po_deleni zvysok_;
+};
+
+// One draw, as a tah made for it draws it.
 std::int32_t vytiahni(std::int32_t pocet, const zdroj_nahody& zdroj);
 
 // The random play order of `pocet` songs, drawn one song at a time as it is listed. For each place in turn it
@@ -82,7 +125,7 @@ class poradie {
   [[nodiscard]] std::int32_t volny_od(std::int32_t index) const;
 
   std::int32_t pocet_;
-  const zdroj_nahody& zdroj_;
+  tah tah_;
   std::uint64_t perioda_tahov_ = 0;  // draws after which they repeat; 0: not known
   bool dorovnava_ = false;           // the draws alone can place no more: a placed draw takes the next free index
   std::unique_ptr<std::uint64_t[], uvolni> vytiahnute_;  // bit k % 64 of word k / 64: index k has its place

@@ -7,6 +7,7 @@
 
 #include "citac.h"
 #include "playlist.h"
+#include "poradie_vopred.h"
 
 namespace nahodny_playlist {
 
@@ -34,12 +35,13 @@ int spusti(std::istream* vstup, std::ostream& out, const zdroj_nahody& zdroj, co
       return 1;
     }
     out << "pocet pesniciek v playliste je :" << pocet << '\n';
+    // The order is drawn from now on, while the file is read (for a large count, in a thread of its own).
+    poradie_vopred prehravanie(pocet, zdroj);
     const playlist zoznam(citanie, pocet);
     if (citanie.chyba_citania()) {
       out << kNeprecitany;
       return 1;
     }
-    poradie prehravanie = zoznam.vytvor_nahodne_poradie(zdroj);
     // The console's stream for the names, where there is a console: only then are the names looked at.
     std::ostream* text = nullptr;
     if (na_konzolu.utf8 != nullptr || na_konzolu.ansi != nullptr) {

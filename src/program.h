@@ -26,8 +26,9 @@ struct konzola {
 // program's messages (after the count line, if that was read), and then nothing more: the table of exit statuses
 // in README.md says which situation gives which.
 // When `na_konzolu` gives a stream for the names of the file (a console that shows text as characters), the songs
-// go there instead, after `out` has been flushed. The listing stops at the first write that fails (no song is
-// drawn after it), without a message: the stream tells it.
+// go there instead, after `out` has been flushed. The listing stops at the first write that fails, without a
+// message: the stream tells it (of the songs drawn ahead, at most poradie_vopred's ring's worth is drawn for
+// nothing). A thread that draws the order has ended when this returns.
 // Returns the exit status: 0 after a whole listing, 1 after a message or a failed write. Nothing else is flushed.
 int spusti(std::istream* vstup, std::ostream& out, const zdroj_nahody& zdroj, const konzola& na_konzolu = {});
 

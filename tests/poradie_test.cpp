@@ -126,6 +126,55 @@ TEST(Vytiahni, CombinesDrawsOnlyWhenOneCannotCoverTheCount) {
   }
 }
 
+// The reduction must be exactly `%` for every number a draw can make: the divisors that sit at the edges of the
+// multiplier's rounding (powers of two and their neighbours, the largest counts) and, for each, the numbers at the
+// edges of the quotients and of the range, and numbers spread over it.
+TEST(ZvysokPoDeleni, EqualsTheRemainderForEveryCountAndNumber) {
+  struct pripad {
+    int bity;
+    const char* preco;
+  };
+  const pripad pripady[] = {
+      {15, "one call of a 15-bit source"},
+      {30, "two calls of a 15-bit source"},
+      {31, "one call of a 31-bit source, the program's on Linux"},
+      {45, "three calls of a 15-bit source"},
+      {62, "the most bits a draw can make"},
+  };
+  std::vector<std::int64_t> delitele = {1, 2, 3, 5, 7, 10, 1000, 1000000, 32767, 32768, 32769, RAND_MAX, 0x7FFFFFFF};
+  for (int k = 2; k <= 30; ++k) {
+    for (const std::int64_t posun : {-1, 0, 1}) delitele.push_back((std::int64_t{1} << k) + posun);
+  }
+  std::uint64_t stav = 12345;  // a 64-bit LCG for the numbers spread over the range
+  for (const pripad& p : pripady) {
+    SCOPED_TRACE(p.preco);
+    const std::uint64_t koniec = std::uint64_t{1} << p.bity;
+    for (const std::int64_t delitel_podpisany : delitele) {
+      if (delitel_podpisany < 1 || delitel_podpisany > 0x7FFFFFFF) continue;
+      SCOPED_TRACE("divisor " + std::to_string(delitel_podpisany));
+      const zvysok_po_deleni zvysok(delitel_podpisany, p.bity);
+      const auto d = static_cast<std::uint64_t>(delitel_podpisany);
+      std::vector<std::uint64_t> cisla = {0, 1, koniec - 1, koniec - 2, koniec / 2};
+      for (const std::uint64_t nasobok : {std::uint64_t{1}, std::uint64_t{2}, (koniec - 1) / d}) {
+        for (const std::uint64_t posun : {std::uint64_t{0}, std::uint64_t{1}}) {
+          if (nasobok * d - posun < koniec) cisla.push_back(nasobok * d - posun);
+        }
+      }
+      for (int k = 0; k < 200; ++k) {
+        stav = stav * 6364136223846793005U + 1442695040888963407U;
+        cisla.push_back(stav % koniec);
+      }
+      for (const std::uint64_t x : cisla) {
+        if (x >= koniec) continue;
+        ASSERT_EQ(zvysok(x), x % d) << x;
+      }
+    }
+  }
+  EXPECT_THROW(zvysok_po_deleni(0, 31), std::invalid_argument) << "no remainder by 0";
+  EXPECT_THROW(zvysok_po_deleni(std::int64_t{1} << 31, 31), std::invalid_argument) << "a count has 31 bits";
+  EXPECT_THROW(zvysok_po_deleni(3, 63), std::invalid_argument) << "a draw makes at most 62 bits";
+}
+
 TEST(NahodnePoradie, CompletesCountsBeyondTheSourcesRange) {
   test::lcg15 generator;
   const zdroj_nahody maly{[&] { return generator() & 0xff; }, 0xff};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ios>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,9 @@
 
 #include "lcg15.h"
 #include "playlist.h"
+#include "poradie.h"
 #include "poradie_skenom.h"
+#include "poradie_vopred.h"
 #include "track.h"
 
 namespace nahodny_playlist {
@@ -236,26 +240,50 @@ class plny_vystup : public std::streambuf {
   std::string prijate_;
 };
 
+// The calls of lcg15 that the first `indexy` places of an order of `pocet` take: a model of the draws, without the
+// drawing thread.
+std::uint64_t volania_pre(std::int32_t pocet, std::int32_t indexy) {
+  std::uint64_t volania = 0;
+  test::lcg15 generator;
+  const zdroj_nahody zdroj{[&] {
+                             ++volania;
+                             return generator();
+                           },
+                           test::lcg15::kNajviac};
+  poradie model(pocet, zdroj);
+  for (std::int32_t k = 0; k < std::min(pocet, indexy); ++k) static_cast<void>(model.dalsie());
+  return volania;
+}
+
 TEST(Spusti, AFailedWriteEndsTheListingAndItsDraws) {
-  // A million songs of one: unstopped, the listing would draw each of them.
-  constexpr std::size_t kPocet = 1000000;
+  // 200,000 songs of one, three times the ring's worth and about ten batches: unstopped, the listing would draw each of
+  // them. A failed write may leave drawn for nothing at most: the songs of the batch that failed (a record takes 54
+  // bytes at least), the songs the listing draws ahead (16) and the drawing thread's ring.
+  constexpr std::int32_t kPocet = 200000;
+  constexpr std::size_t kNajkratsiZaznam = 54;
+  constexpr auto kNavyse =
+      static_cast<std::int32_t>(playlist::kVelkostDavky / kNajkratsiZaznam + 16 + poradie_vopred::kKruh);
   const std::string obsah = std::to_string(kPocet) + "\nA\nB\n1\n";
-  const std::string zaciatok = "pocet pesniciek v playliste je :1000000\n\nNahodny playlist\n";
+  const std::string zaciatok = "pocet pesniciek v playliste je :200000\n\nNahodny playlist\n";
   struct pripad {
     std::size_t najviac;
-    const char* preco;
+    std::string preco;
   };
-  const pripad pripady[] = {
+  std::vector<pripad> pripady = {
       {0, "the first write fails"},
       {zaciatok.size(), "the heading goes out, the first batch fails"},
-      {zaciatok.size() + playlist::kVelkostDavky + 10, "a batch goes out, the next one fails"},
   };
+  // Every batch's write in turn fails, a little way into it.
+  for (std::size_t davka = 1; zaciatok.size() + davka * playlist::kVelkostDavky < kPocet * kNajkratsiZaznam; ++davka) {
+    pripady.push_back({zaciatok.size() + davka * playlist::kVelkostDavky + 10,
+                       std::to_string(davka) + " batches go out, the next one fails"});
+  }
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
     std::istringstream subor(obsah);
     plny_vystup vystup(p.najviac);
     std::ostream out(&vystup);
-    std::size_t volania = 0;
+    std::uint64_t volania = 0;
     const zdroj_nahody zdroj{[&volania, generator = test::lcg15{}]() mutable {
                                ++volania;
                                return generator();
@@ -263,9 +291,44 @@ TEST(Spusti, AFailedWriteEndsTheListingAndItsDraws) {
                              test::lcg15::kNajviac};
     EXPECT_EQ(spusti(&subor, out, zdroj), 1);
     EXPECT_TRUE(out.bad());
-    // Two calls a song. The listing stops within its first batches, a few thousand songs of the million.
-    EXPECT_LT(volania, 2 * kPocet / 20) << "songs drawn after the output failed";
     EXPECT_EQ(vystup.prijate().size(), p.najviac);
+    std::int32_t vypisane = 0;
+    for (std::size_t k = vystup.prijate().find("dlzka skladby"); k != std::string::npos;
+         k = vystup.prijate().find("dlzka skladby", k + 1)) {
+      ++vypisane;
+    }
+    EXPECT_LE(volania, volania_pre(kPocet, vypisane + kNavyse)) << "songs drawn after the output failed";
+#ifdef __linux__
+    // The system says how many threads the process has: the drawing thread must have ended.
+    if (std::string_view(NP_EMULATOR).empty()) {
+      std::size_t vlakna = 0;
+      for ([[maybe_unused]] const auto& vlakno : std::filesystem::directory_iterator("/proc/self/task")) ++vlakna;
+      EXPECT_EQ(vlakna, 1U) << "a thread outlives the run";
+    }
+#endif
+  }
+}
+
+// The listing draws each song a few songs ahead of writing it, in a ring of its own: at every count that leaves
+// that ring partly filled, full, or wrapped, every song must be listed once.
+TEST(Spusti, EveryCountUpToFortyListsEverySongOnce) {
+  for (int pocet = 0; pocet <= 40; ++pocet) {
+    SCOPED_TRACE("count " + std::to_string(pocet));
+    std::string obsah = std::to_string(pocet) + "\n";
+    for (int k = 0; k < pocet; ++k)
+      obsah += std::string("I").append(std::to_string(k)) + "\nP" + std::to_string(k) + "\n1\n";
+    std::istringstream subor(obsah);
+    std::ostringstream out;
+    EXPECT_EQ(spusti(&subor, out, {test::lcg15{}, test::lcg15::kNajviac}), 0);
+    const std::string& text = out.str();
+    for (int k = 0; k < pocet; ++k) {
+      const std::string zaznam =
+          std::string("meno interpreta: I").append(std::to_string(k)) + "\nmeno pesnicky: P" + std::to_string(k) + "\n";
+      const std::size_t prvy = text.find(zaznam);
+      EXPECT_NE(prvy, std::string::npos) << "song " << k << " is not listed";
+      EXPECT_EQ(text.find(zaznam, prvy + 1), std::string::npos) << "song " << k << " is listed twice";
+    }
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + 4 * pocet) << "a record too many or too few";
   }
 }
 

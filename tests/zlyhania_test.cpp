@@ -25,11 +25,10 @@ TEST(Zlyhania, AFileThatCannotBeReadGetsAMessageOfItsOwn) {
 }
 
 #ifdef NP_ZLYHANIA
-// A playlist of a few blocks of the reader, so that the file takes several reads.
-std::string playlist_blokov() {
-  constexpr int kPocet = 4000;
-  std::string obsah = std::to_string(kPocet) + "\n";
-  for (int k = 0; k < kPocet; ++k) {
+// A playlist of `pocet` songs, a few blocks of the reader at least, so that the file takes several reads.
+std::string playlist_blokov(int pocet) {
+  std::string obsah = std::to_string(pocet) + "\n";
+  for (int k = 0; k < pocet; ++k) {
     obsah += "interpret " + std::to_string(k) + " a jeho skupina\npesnicka " + std::to_string(k) + " o lete\n" +
              std::to_string(k) + "\n";
   }
@@ -95,19 +94,23 @@ TEST(Zlyhania, AReadThatFailsAfterTheFirstKeepsWhatTheFirstGave) {
 TEST(Zlyhania, EachAllocationAndEachReadOfTheFileFailedInTurnEndsWithTheListingOrAMessage) {
   struct pripad {
     const char* premenna;
+    int pocet;
     const char* preco;
   };
+  // 70,000 songs: the order is drawn by a thread of its own while the file is read and listed.
   const pripad pripady[] = {
-      {"NP_ZLYHAJ_ALOKACIU", "the N-th allocation from main on fails"},
-      {"NP_ZLYHAJ_CITANIE", "the N-th read of the file fails"},
+      {"NP_ZLYHAJ_ALOKACIU", 4000, "the N-th allocation from main on fails"},
+      {"NP_ZLYHAJ_CITANIE", 4000, "the N-th read of the file fails"},
+      {"NP_ZLYHAJ_ALOKACIU", 70000, "the N-th allocation fails, the drawing thread running"},
+      {"NP_ZLYHAJ_CITANIE", 70000, "the N-th read fails, the drawing thread running"},
   };
   docasny_priecinok priecinok;
-  priecinok.zapis("playlist.txt", playlist_blokov());
-  const beh spravny = spusti_program(priecinok.cesta());
-  ASSERT_EQ(spravny.status, 0);
-  const fs::path zaznam = priecinok.cesta().parent_path() / priecinok.cesta().filename().concat("_zlyhanie");
   for (const pripad& p : pripady) {
     SCOPED_TRACE(p.preco);
+    priecinok.zapis("playlist.txt", playlist_blokov(p.pocet));
+    const beh spravny = spusti_program(priecinok.cesta());
+    ASSERT_EQ(spravny.status, 0);
+    const fs::path zaznam = priecinok.cesta().parent_path() / priecinok.cesta().filename().concat("_zlyhanie");
     int zlyhane = 0;
     for (int n = 1;; ++n) {
       SCOPED_TRACE("N = " + std::to_string(n));
@@ -138,8 +141,8 @@ TEST(Zlyhania, EachAllocationAndEachReadOfTheFileFailedInTurnEndsWithTheListingO
           << "what it wrote before the message is not the start of the listing";
     }
     EXPECT_GT(zlyhane, 1);
+    fs::remove(zaznam);
   }
-  fs::remove(zaznam);
 }
 #endif
 
