@@ -124,7 +124,8 @@ meno citac::citaj_meno(char* ciel) {
   const char* zaciatok = blok_.get() + poloha_;
   const std::size_t dostupne = std::min(koniec_ - poloha_, kOkno);
   // A copy of a fixed size is a few instructions; the length is settled below. (Copying each name's own length
-  // instead, the program takes 1.08 times as long at 10^5 songs, 1.04 times at 10^6.)
+  // instead, the program takes 1.08 times as long at 10^5 songs, 1.04 times at 10^6: measured before 1.7.0, on a
+  // processor that was not recorded.)
   std::memcpy(ciel, zaciatok, kMaxDlzkaMena);
   if (const void* lf = std::memchr(zaciatok, '\n', dostupne); lf != nullptr) {
     auto dlzka = static_cast<std::size_t>(static_cast<const char*>(lf) - zaciatok);

@@ -27,7 +27,8 @@ enum class kodovanie {
 class citac {
  public:
   // The size of a block of the file read at once, unless told otherwise. Not a figure of speed: with blocks of
-  // 4 KiB or of 1 MiB the program runs as fast (within 2% at 10^5 and 10^6 songs).
+  // 4 KiB or of 1 MiB the program runs as fast (within 2% at 10^5 and 10^6 songs; measured before 1.7.0, on a
+  // processor that was not recorded).
   static constexpr std::size_t kVelkostBloku = std::size_t{1} << 16;
   // The smallest block: room for a name, one byte more (a CR, or the byte that shows the line is longer) and
   // the LF.

@@ -51,7 +51,8 @@ class dlzky_mien {
 
   // 16 bits each, though a name has at most kMaxDlzkaMena bytes: with a byte's bound the compiler copies a name
   // with an inline `rep movs`, which costs more than the C library's memcpy on the listing's path (with 8 bits the
-  // program takes 1.04 times as long at 10^5 songs, 1.05 times at 10^6).
+  // program takes 1.04 times as long at 10^5 songs, 1.05 times at 10^6; measured before 1.7.0, on a processor that
+  // was not recorded).
   std::uint16_t interpret_ = 0;
   std::uint16_t nazov_ = 0;
 };

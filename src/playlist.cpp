@@ -71,7 +71,8 @@ bool playlist::vypis_playlist(std::ostream& out, poradie_vopred& prehravanie) co
   // The songs are visited in random order, so on a long list nearly every track and every name is a cache
   // miss. Each song is drawn kDopredu songs before it is listed and its track asked for then; its names are
   // asked for halfway there, once the track has arrived. So the misses overlap instead of queueing one by one:
-  // without it the program takes 1.61 times as long at 10^5 songs and 1.82 times at 10^6.
+  // without it the program takes 1.61 times as long at 10^5 songs and 1.82 times at 10^6 (measured before 1.7.0, on
+  // a processor that was not recorded).
   constexpr std::size_t kDopredu = 16;
   std::array<const track*, kDopredu> vytiahnute{};  // the songs drawn and not yet listed: song k at k % kDopredu
   const auto n = static_cast<std::size_t>(pocet);

@@ -32,7 +32,8 @@ track citaj_skladbu(citac& citanie, pamat_mien& mena);
 class playlist {
  public:
   // The bytes of songs that the listing puts together before it writes them: with batches of 64 KiB the program
-  // takes 1.08 times as long at 10^5 and at 10^6 songs, output to a file, with 4 KiB 1.27 and 1.28 times. On Linux
+  // takes 1.08 times as long at 10^5 and at 10^6 songs, output to a file, with 4 KiB 1.27 and 1.28 times (measured
+  // for 1.6.0, 2 cores, warm runs, on a processor that was not recorded). On Linux
   // a short listing takes memory only for the pages of the batch that it fills.
   static constexpr std::size_t kVelkostDavky = std::size_t{1} << 20;
 

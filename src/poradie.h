@@ -26,7 +26,8 @@ class zdroj_nahody {
   // is below 1: a source of a single value could never complete an order of two songs.
   zdroj_nahody(std::function<int()> dalsie, int max, perioda_zdroja perioda = {});
   // The program's source: `generator` (which must outlive it) and RAND_MAX, called directly: through a
-  // std::function the program takes 1.10 times as long at 10^5 songs and 1.08 times at 10^6.
+  // std::function the program takes 1.10 times as long at 10^5 songs and 1.08 times at 10^6 (measured for 1.6.0,
+  // warm runs, on a processor that was not recorded).
   explicit zdroj_nahody(generator_rand& generator, perioda_zdroja perioda = {});
 
   [[nodiscard]] int dalsie() const { return generator_ != nullptr ? (*generator_)() : dalsie_(); }

@@ -29,7 +29,8 @@ using pole = std::unique_ptr<T[], uvolni_pole>;
 // `velkost` bytes of uninitialized memory for an array that is about to be filled front to back, and sets
 // `uvolni` to free it. An array of 1 MiB or more is made of whole 2 MiB stretches on a 2 MiB boundary, advised
 // to the system for huge pages (platform.h), so that filling it costs a page fault per 2 MiB rather than per
-// 4 KiB: without the advice the program takes 1.11 times as long at 10^5 and at 10^6 songs. Throws std::bad_alloc when
+// 4 KiB: without the advice the program takes 1.11 times as long at 10^5 and at 10^6 songs (measured before 1.7.0,
+// on a processor that was not recorded). Throws std::bad_alloc when
 // there is no such memory. (It is asked for without an exception and the failure turned into one here, so that every
 // allocator reports it alike: a sanitizer's allocator ends the process on a failed throwing allocation instead.)
 void* vyziadaj_pamat(std::size_t velkost, uvolni_pole& uvolni);
